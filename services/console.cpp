@@ -10,12 +10,12 @@
 namespace ziv {
 namespace {
 
-std::function<void()>& enter_waiter() {
+std::function<void()> &enter_waiter() {
     static std::function<void()> waiter;
     return waiter;
 }
 
-std::function<void()>& close_hook() {
+std::function<void()> &close_hook() {
     static std::function<void()> hook;
     return hook;
 }
@@ -43,7 +43,7 @@ std::string format_console_double(double x) {
     } else {
         if (x == 0.0)
             exponent = 0;
-        char exp_text[8];
+        char exp_text[16];
         std::snprintf(exp_text, sizeof exp_text, "%c%03d", exponent < 0 ? '-' : '+',
                       std::abs(exponent));
         out = mantissa.substr(0, 1) + "." + mantissa.substr(1, 15) + "E" + exp_text;
@@ -51,22 +51,22 @@ std::string format_console_double(double x) {
     return negative ? "-" + out : out;
 }
 
-std::string pad_left(const std::string& s, std::size_t width) {
+std::string pad_left(const std::string &s, std::size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
 } // namespace
 
-std::string format_console_line(const std::vector<ConsoleItem>& items) {
+std::string format_console_line(const std::vector<ConsoleItem> &items) {
     constexpr std::size_t last_column = 79;
     std::string result;
     std::string line = " ";
     bool first = true;
-    for (const ConsoleItem& item : items) {
+    for (const ConsoleItem &item : items) {
         std::string text;
-        if (const auto* s = std::get_if<std::string>(&item)) {
+        if (const auto *s = std::get_if<std::string>(&item)) {
             text = *s;
-        } else if (const auto* i = std::get_if<int>(&item)) {
+        } else if (const auto *i = std::get_if<int>(&item)) {
             text = pad_left(std::to_string(*i), first ? 11 : 12);
         } else {
             text = pad_left(format_console_double(std::get<double>(item)), first ? 24 : 25);
@@ -84,14 +84,16 @@ std::string format_console_line(const std::vector<ConsoleItem>& items) {
     return result + line;
 }
 
-void write_console_line(const std::vector<ConsoleItem>& items) {
+void write_console_line(const std::vector<ConsoleItem> &items) {
     std::string text = format_console_line(items);
     text += '\n';
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
         fail_io("standard output");
 }
 
-void set_enter_waiter(std::function<void()> waiter) { enter_waiter() = std::move(waiter); }
+void set_enter_waiter(std::function<void()> waiter) {
+    enter_waiter() = std::move(waiter);
+}
 
 void wait_for_enter() {
     if (enter_waiter()) {
@@ -104,7 +106,9 @@ void wait_for_enter() {
     }
 }
 
-void set_close_hook(std::function<void()> hook) { close_hook() = std::move(hook); }
+void set_close_hook(std::function<void()> hook) {
+    close_hook() = std::move(hook);
+}
 
 void stop_with_message(std::string_view message) {
     std::fwrite(message.data(), 1, message.size(), stdout);
