@@ -1,0 +1,227 @@
+// The ray tracer: one ray through the elements of the model, in file order, onto the picture
+// plane, with one routine per kind of element.
+#include "ray_tracer.h"
+
+#include "console.h"
+#include "surface_optics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ziv {
+namespace {
+
+using surface_optics::hit_sphere;
+
+inline void append(RayPath &path, Vec3 &ray_point, const Vec3 &x) {
+    path.path_points[++path.path_count] = x;
+    ray_point = x;
+}
+
+inline bool hit(const Model &model, int k, const Vec3 &ray_point, const Vec3 &ray_direction,
+                Vec3 &x) {
+    const SurfaceTable &s = model.surface_table;
+    return hit_sphere(s.curvature_centre[k], s.radius[k], ray_point, ray_direction, x);
+}
+
+inline void refract(const Model &model, int k, const Vec3 &x, Vec3 &ray_direction) {
+    const SurfaceTable &s = model.surface_table;
+    const double eta = surface_optics::index_ratio(s, k, model.model_control.retina_index);
+    surface_optics::refract(s.curvature_centre[k], s.radius[k], eta, x, ray_direction);
+}
+
+// The surfaces of the element beginning after surface_index must lie inside the table.
+inline void check_surfaces(int surface_index, int count) {
+    if (surface_index < 0 || surface_index + count > max_surfaces)
+        error_stop("Error: more surfaces than the model holds");
+}
+
+inline Vec3 iris_crossing(const Vec3 &iris_vertex, double tan_angle, const Vec3 &ray_point,
+                          const Vec3 &ray_direction) {
+    Vec3 q;
+    if (!surface_optics::hit_tilted_plane(iris_vertex, tan_angle, ray_point, ray_direction, q))
+        error_stop("Error: ray parallel to the iris plane");
+    return q;
+}
+
+} // namespace
+
+void trace_lens(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 &ray_direction,
+                RayPath &path) {
+    check_surfaces(surface_index, 2);
+    const int k = surface_index + 1;
+    surface_index = k;
+    Vec3 x1, x2;
+    if (!hit(model, k, ray_point, ray_direction, x1) ||
+        !hit(model, k + 1, ray_point, ray_direction, x2) ||
+        (x1.z < x2.z) != (k <= model.model_control.retina_index)) {
+        // Outside the rim: the ray passes as if the lens were not there.
+        surface_index = k + 1;
+        return;
+    }
+    refract(model, k, x1, ray_direction);
+    append(path, ray_point, x1);
+    surface_index = k + 1;
+    Vec3 x;
+    if (!hit(model, k + 1, ray_point, ray_direction, x))
+        error_stop("Error: second part of lens not hit");
+    refract(model, k + 1, x, ray_direction);
+    append(path, ray_point, x);
+}
+
+void trace_cornea(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 &ray_direction,
+                  RayPath &path) {
+    check_surfaces(surface_index, 2);
+    const Iris &iris = model.iris_geometry.iris;
+    const double tan_iris = std::tan(iris.angle);
+    const int k = surface_index + 1;
+    surface_index = k;
+    Vec3 x1;
+    path.ray_blocked = hit(model, k, ray_point, ray_direction, x1) ? 0 : 1;
+    Vec3 q = iris_crossing(iris.rotated_vertex, tan_iris, ray_point, ray_direction);
+    if (path.ray_blocked == 0) {
+        if (!(x1.z < q.z)) {
+            path.ray_blocked = 1;
+        } else {
+            refract(model, k, x1, ray_direction);
+            append(path, ray_point, x1);
+            surface_index = k + 1;
+            Vec3 x2;
+            path.ray_blocked = hit(model, k + 1, ray_point, ray_direction, x2) ? 0 : 1;
+            q = iris_crossing(iris.rotated_vertex, tan_iris, ray_point, ray_direction);
+            if (path.ray_blocked == 0) {
+                if (!(x2.z < q.z)) {
+                    path.ray_blocked = 1;
+                } else {
+                    refract(model, k + 1, x2, ray_direction);
+                    append(path, ray_point, x2);
+                    q = iris_crossing(iris.rotated_vertex, tan_iris, ray_point, ray_direction);
+                }
+            }
+        }
+    }
+    const double dx = q.x - iris.rotated_vertex.x, dy = q.y - iris.rotated_vertex.y,
+                 dz = q.z - iris.rotated_vertex.z;
+    path.pupil_offset_squared = dx * dx + dy * dy + dz * dz;
+    if (!(iris.radius * iris.radius > path.pupil_offset_squared))
+        path.ray_blocked = 1;
+}
+
+void trace_mirror_cornea(const Model &model, int &surface_index, Vec3 &ray_point,
+                         Vec3 &ray_direction, RayPath &path) {
+    check_surfaces(surface_index, 2);
+    const int k = surface_index + 1;
+    surface_index = k;
+    Vec3 x;
+    if (!hit(model, k, ray_point, ray_direction, x))
+        error_stop("Error: first part of cornea not hit");
+    refract(model, k, x, ray_direction);
+    append(path, ray_point, x);
+    surface_index = k + 1;
+    if (!hit(model, k + 1, ray_point, ray_direction, x))
+        error_stop("Error: second part of cornea not hit");
+    refract(model, k + 1, x, ray_direction);
+    append(path, ray_point, x);
+}
+
+void trace_eye_lens(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 &ray_direction,
+                    RayPath &path) {
+    check_surfaces(surface_index, 4);
+    const int retina_index = model.model_control.retina_index;
+    const int k = surface_index + 1;
+    surface_index = k;
+    Vec3 x1, x4;
+    if (!hit(model, k, ray_point, ray_direction, x1) ||
+        !hit(model, k + 3, ray_point, ray_direction, x4) || (x1.z < x4.z) != (k <= retina_index)) {
+        surface_index = k + 3; // the whole eye lens is passed over
+        return;
+    }
+    refract(model, k, x1, ray_direction);
+    append(path, ray_point, x1);
+    surface_index = k + 1;
+    Vec3 y1, y2;
+    if (hit(model, k + 1, ray_point, ray_direction, y1) &&
+        hit(model, k + 2, ray_point, ray_direction, y2) &&
+        (y1.z < y2.z) == (k + 1 <= retina_index)) {
+        refract(model, k + 1, y1, ray_direction);
+        append(path, ray_point, y1);
+        surface_index = k + 2;
+        Vec3 y;
+        if (!hit(model, k + 2, ray_point, ray_direction, y))
+            error_stop("Error: no intersection with second part of small eye lens");
+        refract(model, k + 2, y, ray_direction);
+        append(path, ray_point, y);
+    }
+    surface_index = k + 3;
+    Vec3 z;
+    if (!hit(model, k + 3, ray_point, ray_direction, z))
+        error_stop("Error: no intersection with second part of big eye lens");
+    refract(model, k + 3, z, ray_direction);
+    append(path, ray_point, z);
+}
+
+void trace_retina(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 &ray_direction,
+                  RayPath &path) {
+    check_surfaces(surface_index, 1);
+    const int k = surface_index + 1;
+    surface_index = k;
+    Vec3 x;
+    if (!hit(model, k, ray_point, ray_direction, x))
+        error_stop("Error: no intersection with retina");
+    append(path, ray_point, x);
+}
+
+void trace_ray(const Model &model, Vec3 &ray_point, Vec3 &ray_direction, RayPath &path) {
+    int surface_index = 0;
+    path.path_count = 0;
+    path.path_points[0] = ray_point;
+    const Plane &picture = model.plane_geometry.picture_plane;
+    const int last = std::min(model.model_control.last_element, max_sections - 1);
+    for (int i = 1; i <= last; ++i) {
+        switch (model.element_names.element_kind[i]) {
+        case ElementKind::lens:
+        case ElementKind::contact_lens:
+            trace_lens(model, surface_index, ray_point, ray_direction, path);
+            break;
+        case ElementKind::cornea:
+            trace_cornea(model, surface_index, ray_point, ray_direction, path);
+            if (path.ray_blocked == 1)
+                return;
+            break;
+        case ElementKind::mirror_cornea:
+            trace_mirror_cornea(model, surface_index, ray_point, ray_direction, path);
+            break;
+        case ElementKind::eye_lens:
+        case ElementKind::mirror_eye_lens:
+            trace_eye_lens(model, surface_index, ray_point, ray_direction, path);
+            break;
+        case ElementKind::retina:
+            trace_retina(model, surface_index, ray_point, ray_direction, path);
+            path.retina_path_index = path.path_count;
+            // Carried on along the normal of the picture plane.
+            ray_direction = {0.0, -std::sin(picture.angle), std::cos(picture.angle)};
+            break;
+        case ElementKind::mirror_retina: {
+            ray_direction = {0.0, 0.0, 1.0};
+            trace_retina(model, surface_index, ray_point, ray_direction, path);
+            // From here on the ray runs through the interpretation eye's pupil centre.
+            const Vec3 &m = model.iris_geometry.mirror_iris.rotated_vertex;
+            const double dx = ray_point.x - m.x, dy = ray_point.y - m.y, dz = ray_point.z - m.z;
+            const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (!(len > 0.0) || !std::isfinite(len))
+                error_stop("Error: retina point at the pupil centre of the interpretation eye");
+            ray_direction = {dx / len, dy / len, dz / len};
+            break;
+        }
+        default: // sections that are no optical element consume no surface
+            break;
+        }
+    }
+    Vec3 x;
+    if (!surface_optics::hit_tilted_plane(picture.rotated_vertex, std::tan(picture.angle),
+                                          ray_point, ray_direction, x))
+        error_stop("Error: ray parallel to the picture plane");
+    append(path, ray_point, x);
+}
+
+} // namespace ziv
