@@ -89,10 +89,6 @@ void draw_angular_scale_bar(const Model& model) {
 
 void sample_and_trace_rays(Model& model, Sampling& sampling) {
     const ModelControl& control = model.model_control;
-    const auto rows = static_cast<std::size_t>(control.number_of_rays > 0 ? control.number_of_rays : 0);
-    if (sampling.picture_hits.size() <= rows || sampling.retina_hits.size() <= rows)
-        sampling.prepare(model);
-
     set_pen_color(15);
     if (control.retina_index == control.surface_count)
         draw_retina_outline(model);
