@@ -13,55 +13,50 @@ namespace {
 struct FixedCase {
     double value;
     int width, decimals;
-    const char* text;
+    const char *text;
 };
 
-class FixedField : public ::testing::TestWithParam<FixedCase> {};
-
-TEST_P(FixedField, RoundsRightJustifiesAndDropsTheLeadingZero) {
-    const FixedCase& c = GetParam();
-    EXPECT_EQ(format_fixed_field(c.value, c.width, c.decimals), c.text)
-        << c.value << " as " << c.width << "." << c.decimals;
+TEST(FixedField, RoundsRightJustifiesAndDropsTheLeadingZero) {
+    const FixedCase cases[] = {
+        FixedCase{0.5, 11, 4, "      .5000"},       // no zero before the point
+        FixedCase{-0.25, 7, 4, " -.2500"},          // sign, then the point
+        FixedCase{-102.3, 9, 1, "   -102.3"},       // object position, signed
+        FixedCase{102.3, 8, 1, "   102.3"},         // its distance
+        FixedCase{1.376, 7, 4, " 1.3760"},          //
+        FixedCase{1.23456, 7, 4, " 1.2346"},        // rounded, not truncated
+        FixedCase{0.99996, 7, 4, " 1.0000"},        // rounds up to 1: keeps its digit
+        FixedCase{0.0, 7, 4, "  .0000"},            //
+        FixedCase{-0.00001, 7, 4, "  .0000"},       // rounds to zero: no sign
+        FixedCase{-1000.3334, 10, 4, "-1000.3334"}, // exactly fills its field
+        FixedCase{-1000000.0, 9, 1, "*********"},   // needs 10 columns
+        FixedCase{99999999.96, 9, 1, "*********"},  // overflows by rounding
+        FixedCase{50.0, 9, 2, "    50.00"},         //
+        FixedCase{2.0, 9, 3, "    2.000"}};
+    for (const FixedCase &c : cases)
+        EXPECT_EQ(format_fixed_field(c.value, c.width, c.decimals), c.text)
+            << c.value << " as " << c.width << "." << c.decimals;
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, FixedField,
-    ::testing::Values(FixedCase{0.5, 11, 4, "      .5000"},   // no zero before the point
-                      FixedCase{-0.25, 7, 4, " -.2500"},      // sign, then the point
-                      FixedCase{-102.3, 9, 1, "   -102.3"},   // object position, signed
-                      FixedCase{102.3, 8, 1, "   102.3"},     // its distance
-                      FixedCase{1.376, 7, 4, " 1.3760"},      //
-                      FixedCase{1.23456, 7, 4, " 1.2346"},    // rounded, not truncated
-                      FixedCase{0.99996, 7, 4, " 1.0000"},    // rounds up to 1: keeps its digit
-                      FixedCase{0.0, 7, 4, "  .0000"},        //
-                      FixedCase{-0.00001, 7, 4, "  .0000"},   // rounds to zero: no sign
-                      FixedCase{-1000.3334, 10, 4, "-1000.3334"}, // exactly fills its field
-                      FixedCase{-1000000.0, 9, 1, "*********"},  // needs 10 columns
-                      FixedCase{99999999.96, 9, 1, "*********"}, // overflows by rounding
-                      FixedCase{50.0, 9, 2, "    50.00"},   //
-                      FixedCase{2.0, 9, 3, "    2.000"}));
 
 struct ExponentCase {
     double value;
-    const char* text;
+    const char *text;
 };
 
-class ExponentField : public ::testing::TestWithParam<ExponentCase> {};
-
-TEST_P(ExponentField, ShowsFourSignificantDigitsAfterThePoint) {
-    EXPECT_EQ(format_exponent_field(GetParam().value), GetParam().text) << GetParam().value;
+TEST(ExponentField, ShowsFourSignificantDigitsAfterThePoint) {
+    const ExponentCase cases[] = {
+        ExponentCase{12.34, "   .1234E+02"},
+        ExponentCase{0.0, "   .0000E+00"},
+        ExponentCase{1.0, "   .1000E+01"},
+        ExponentCase{0.5, "   .5000E+00"},
+        ExponentCase{-0.000123456, "  -.1235E-03"},
+        ExponentCase{9.99996, "   .1000E+02"}, // rounding carries into the exponent
+        ExponentCase{1.0e-99, "   .1000E-98"},
+        ExponentCase{1.0e120, "************"},
+        ExponentCase{std::numeric_limits<double>::quiet_NaN(), "************"},
+        ExponentCase{std::numeric_limits<double>::infinity(), "************"}};
+    for (const ExponentCase &c : cases)
+        EXPECT_EQ(format_exponent_field(c.value), c.text) << c.value;
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, ExponentField,
-    ::testing::Values(ExponentCase{12.34, "   .1234E+02"}, ExponentCase{0.0, "   .0000E+00"},
-                      ExponentCase{1.0, "   .1000E+01"}, ExponentCase{0.5, "   .5000E+00"},
-                      ExponentCase{-0.000123456, "  -.1235E-03"},
-                      ExponentCase{9.99996, "   .1000E+02"}, // rounding carries into the exponent
-                      ExponentCase{1.0e-99, "   .1000E-98"},
-                      ExponentCase{1.0e120, "************"},
-                      ExponentCase{std::numeric_limits<double>::quiet_NaN(), "************"},
-                      ExponentCase{std::numeric_limits<double>::infinity(), "************"}));
 
 TEST(FixedField, ShowsAsterisksForValuesThatAreNotNumbers) {
     EXPECT_EQ(format_fixed_field(std::nan(""), 9, 3), "*********");

@@ -18,24 +18,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& path) {
+std::string read_file(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::string read_example(const std::string& relative) {
+std::string read_example(const std::string &relative) {
     return read_file(fs::path(ZIV_EXAMPLES) / relative);
 }
 
-std::string with_options(std::string text, const std::string& options) {
+std::string with_options(std::string text, const std::string &options) {
     const std::size_t start = text.find('\n') + 1;
     text.replace(start, text.find('\n', start) - start, options);
     return text;
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
+std::string replaced(std::string text, const std::string &from, const std::string &to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos)
@@ -43,32 +43,32 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-struct Run {
+struct ProgramRun {
     int exit_code = -1;
     std::string out, err;
     bool has_plot = false;
     std::string plot_text;
     std::vector<std::string> plot; // records without their CR LF
 
-    bool has_record(const std::string& record) const {
+    bool has_record(const std::string &record) const {
         return std::find(plot.begin(), plot.end(), record) != plot.end();
     }
     // The records that select a pen, in order.
     std::string pen_selections() const {
         std::string pens;
-        for (const std::string& r : plot)
+        for (const std::string &r : plot)
             if (r.rfind("SP", 0) == 0 && r.size() == 3)
                 pens += r.substr(2);
         return pens;
     }
     // The record before the label record with this text.
-    std::string label_position(const std::string& text) const {
+    std::string label_position(const std::string &text) const {
         for (std::size_t k = 1; k < plot.size(); ++k)
             if (plot[k] == label(text))
                 return plot[k - 1];
         return {};
     }
-    static std::string label(const std::string& text) { return "LB" + text + "\x03;PU"; }
+    static std::string label(const std::string &text) { return "LB" + text + "\x03;PU"; }
 };
 
 // A plotter position "PA x,y" as the plot file writes it.
@@ -81,7 +81,7 @@ std::string position_record(int x, int y) {
 class Ziv2Run : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("ziv2-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -89,19 +89,19 @@ class Ziv2Run : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void write(const std::string& name, const std::string& text) {
+    void write(const std::string &name, const std::string &text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
 
     // Runs ZIV2 on the parameter text (none: no ZIV.PAR in the directory).
-    Run run(const std::optional<std::string>& parameters) {
+    ProgramRun run(const std::optional<std::string> &parameters) {
         if (parameters)
             write("ZIV.PAR", *parameters);
         const std::string command = "cd '" + dir_.string() +
                                     "' && env -u DISPLAY -u WAYLAND_DISPLAY '" ZIV2_PROGRAM
                                     "' </dev/null >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
-        Run r;
+        ProgramRun r;
         r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = read_file(dir_ / "stdout.txt");
         r.err = read_file(dir_ / "stderr.txt");
@@ -121,13 +121,17 @@ class Ziv2Run : public ::testing::Test {
     fs::path dir_;
 };
 
-const std::string announcement = "\n Writing HPGL-output on file: ziv   .plt\n";
+const std::string announcement = " \n Writing HPGL-output on file: ziv   .plt\n";
 
-const std::vector<std::string> paper_frame = {
-    "\x1b(;IN;SC;PU;VS35;PU;SP1", "PA    0,   0;PD", "PA10603,   0", "PA10603,7721",
-    "PA    0,7721",             "PA    0,   0",    "LT;PU"};
+const std::vector<std::string> paper_frame = {"\x1b(;IN;SC;PU;VS35;PU;SP1",
+                                              "PA    0,   0;PD",
+                                              "PA10603,   0",
+                                              "PA10603,7721",
+                                              "PA    0,7721",
+                                              "PA    0,   0",
+                                              "LT;PU"};
 
-void expect_complete_plot(const Run& r) {
+void expect_complete_plot(const ProgramRun &r) {
     ASSERT_TRUE(r.has_plot);
     ASSERT_GE(r.plot.size(), paper_frame.size() + 1);
     for (std::size_t k = 0; k < paper_frame.size(); ++k)
@@ -135,49 +139,50 @@ void expect_complete_plot(const Run& r) {
     EXPECT_EQ(r.plot.back(), "PA0,0;SP");
 }
 
-std::size_t count_dots(const Run& r) {
+std::size_t count_dots(const ProgramRun &r) {
     std::size_t dots = 0;
-    for (const std::string& rec : r.plot)
+    for (const std::string &rec : r.plot)
         if (rec.size() > 6 && rec.compare(rec.size() - 6, 6, ";PD;PU") == 0)
             ++dots;
     return dots;
 }
 
-const std::vector<std::string> object_panel_frame = {"SP1",          "PA    0,2419;PD",
-                                                     "PA 5301,2419", "PA 5301,7721",
-                                                     "PA    0,7721", "PA    0,2419",
-                                                     "LT;PU",        "SP2"};
+const std::vector<std::string> object_panel_frame = {
+    "SP1",          "PA    0,2419;PD", "PA 5301,2419", "PA 5301,7721",
+    "PA    0,7721", "PA    0,2419",    "LT;PU",        "SP2"};
 
 TEST_F(Ziv2Run, FreshStartModelDrawsObjectSpotsInTheRetinaTableAndCaption) {
-    const Run r = run(read_example("ZIV.PAR"));
+    const ProgramRun r = run(read_example("ZIV.PAR"));
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(r.out, announcement);
-    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.err.find("ZIV.PNG"), std::string::npos) << r.err; // where the picture went
     expect_complete_plot(r);
     for (std::size_t k = 0; k < object_panel_frame.size(); ++k)
         EXPECT_EQ(r.plot[7 + k], object_panel_frame[k]) << "record " << 8 + k;
     EXPECT_TRUE(fs::exists(dir_ / "ZIV.PNG"));
 
     // Object panel, image panel (outline in 15, dots in 10), data table, caption.
-    EXPECT_EQ(r.pen_selections(), "12" "113" "17" "15");
+    EXPECT_EQ(r.pen_selections(), "12"
+                                  "113"
+                                  "17"
+                                  "15");
     // The retina outline: a polyline of 201 points right after the image panel's pen 1.
     const auto outline = std::find(r.plot.begin(), r.plot.end(), "PA 5301,2419;PD");
     ASSERT_NE(outline, r.plot.end());
     EXPECT_GT(count_dots(r), 185u);
 
     EXPECT_EQ(r.label_position("Object Pos"), position_record(212, 2177));
-    for (const char* text :
-         {"Object Pos", "   -102.3 mm", "Object Size", "    50.00 mm", "D_Iris", "    2.000 mm",
-          "R_Weight", "    1.000 mm", "Chi^2", " i    S_i[mm]   R_i[mm]    n_i",
-          " 1      .0000    7.7000 1.3760", " 2      .5000    6.8000 1.3360",
-          " 7    24.0000  -11.5000  .0000", "Eye ray tracing", "optics model   ",
-          "05.03.94 ZIV   "})
-        EXPECT_TRUE(r.has_record(Run::label(text))) << text;
-    EXPECT_FALSE(r.has_record(Run::label(" 8      .0000     .0000  .0000")));
+    for (const char *text : {"Object Pos", "   -102.3 mm", "Object Size", "    50.00 mm", "D_Iris",
+                             "    2.000 mm", "R_Weight", "    1.000 mm", "Chi^2",
+                             " i    S_i[mm]   R_i[mm]    n_i", " 1      .0000    7.7000 1.3760",
+                             " 2      .5000    6.8000 1.3360", " 7    24.0000  -11.5000  .0000",
+                             "Eye ray tracing", "optics model   ", "05.03.94 ZIV   "})
+        EXPECT_TRUE(r.has_record(ProgramRun::label(text))) << text;
+    EXPECT_FALSE(r.has_record(ProgramRun::label(" 8      .0000     .0000  .0000")));
     EXPECT_EQ(r.plot_text.find("LBDist"), std::string::npos);
     EXPECT_EQ(r.plot_text.find("deg"), std::string::npos);
     // Chi^2 in the exponent layout, under its label.
-    const std::size_t chi = r.plot_text.find(Run::label("Chi^2"));
+    const std::size_t chi = r.plot_text.find(ProgramRun::label("Chi^2"));
     ASSERT_NE(chi, std::string::npos);
     const std::size_t value = r.plot_text.find("LB", chi + 5);
     ASSERT_NE(value, std::string::npos);
@@ -187,14 +192,18 @@ TEST_F(Ziv2Run, FreshStartModelDrawsObjectSpotsInTheRetinaTableAndCaption) {
 }
 
 TEST_F(Ziv2Run, InterpretationEyeDrawsScaleBarBothTablesAndTheDistanceBox) {
-    const Run r = run(read_example("interpretation-eye/ZIV.PAR"));
+    const ProgramRun r = run(read_example("interpretation-eye/ZIV.PAR"));
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(r.out, announcement);
     expect_complete_plot(r);
     for (std::size_t k = 0; k < object_panel_frame.size(); ++k)
         EXPECT_EQ(r.plot[7 + k], object_panel_frame[k]) << "record " << 8 + k;
     // No outline after pen 1 of the image panel; scale bar in 7; distance box.
-    EXPECT_EQ(r.pen_selections(), "12" "1137" "17" "17" "15");
+    EXPECT_EQ(r.pen_selections(), "12"
+                                  "1137"
+                                  "17"
+                                  "17"
+                                  "15");
 
     // Bar of one degree from (35, 25) to (36.7857, 25) in the window -50..50 of the image
     // panel (plotter 5301..10603 across, 2419..7721 up).
@@ -202,10 +211,10 @@ TEST_F(Ziv2Run, InterpretationEyeDrawsScaleBarBothTablesAndTheDistanceBox) {
     EXPECT_TRUE(r.has_record(position_record(9807, 6395) + ";PD"));
     EXPECT_TRUE(r.has_record(position_record(9902, 6395)));
 
-    for (const char* text : {"   -102.3 mm", " 9    24.0000  -11.5000  .0000",
-                             "16      .0000    7.7000 1.3760", "10    24.0000  -11.5000  .0000",
-                             "Dist   102.3 mm", "Size   50.00 mm", "Chi^2"})
-        EXPECT_TRUE(r.has_record(Run::label(text))) << text;
+    for (const char *text :
+         {"   -102.3 mm", " 9    24.0000  -11.5000  .0000", "16      .0000    7.7000 1.3760",
+          "10    24.0000  -11.5000  .0000", "Dist   102.3 mm", "Size   50.00 mm", "Chi^2"})
+        EXPECT_TRUE(r.has_record(ProgramRun::label(text))) << text;
     // The second table lists the interpretation eye from its cornea (16) down to 10.
     const std::size_t first = r.plot_text.find("LB16 ");
     const std::size_t last = r.plot_text.find("LB10 ");
@@ -216,18 +225,21 @@ TEST_F(Ziv2Run, InterpretationEyeDrawsScaleBarBothTablesAndTheDistanceBox) {
 }
 
 TEST_F(Ziv2Run, OverlayLayoutSharesOneViewAndDrawsNoDataTable) {
-    const Run r = run(with_options(read_example("interpretation-eye/ZIV.PAR"), "1 0 20"));
+    const ProgramRun r = run(with_options(read_example("interpretation-eye/ZIV.PAR"), "1 0 20"));
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(r.out, announcement);
     expect_complete_plot(r);
     // The full-paper view comes right after the paper frame, then the object crosses.
     EXPECT_EQ(r.plot[7], "SP1");
     EXPECT_EQ(r.plot[8], "PA    0,   0;PD");
-    EXPECT_EQ(r.pen_selections(), "121" "37" "17" "15");
+    EXPECT_EQ(r.pen_selections(), "121"
+                                  "37"
+                                  "17"
+                                  "15");
     EXPECT_EQ(r.plot_text.find("Object Pos"), std::string::npos);
     EXPECT_EQ(r.plot_text.find("Chi^2"), std::string::npos);
-    EXPECT_TRUE(r.has_record(Run::label("Dist   102.3 mm")));
-    EXPECT_TRUE(r.has_record(Run::label("1 deg ")));
+    EXPECT_TRUE(r.has_record(ProgramRun::label("Dist   102.3 mm")));
+    EXPECT_TRUE(r.has_record(ProgramRun::label("1 deg ")));
     // Label at (35, 26) of the window -50..50 by -36.41..36.41 over the whole paper.
     const double h = 50.0 * 351.0 / 482.0;
     const int y = static_cast<int>((26.0 - static_cast<float>(-h)) /
@@ -236,17 +248,17 @@ TEST_F(Ziv2Run, OverlayLayoutSharesOneViewAndDrawsNoDataTable) {
 }
 
 TEST_F(Ziv2Run, ObjectDisplayWithoutInterpretationEyeKeepsTheNormalLayout) {
-    const Run r = run(with_options(read_example("ZIV.PAR"), "1 0 5"));
+    const ProgramRun r = run(with_options(read_example("ZIV.PAR"), "1 0 5"));
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     expect_complete_plot(r);
     EXPECT_EQ(r.plot[8], "PA    0,2419;PD");
-    EXPECT_TRUE(r.has_record(Run::label("Object Pos")));
+    EXPECT_TRUE(r.has_record(ProgramRun::label("Object Pos")));
 }
 
 TEST_F(Ziv2Run, TracesTheSameRaysInEveryRun) {
     const std::string parameters = with_options(read_example("ZIV.PAR"), "0 0 7");
-    const Run first = run(parameters);
-    const Run second = run(parameters);
+    const ProgramRun first = run(parameters);
+    const ProgramRun second = run(parameters);
     EXPECT_EQ(first.exit_code, 0);
     EXPECT_EQ(first.plot_text, second.plot_text);
 }
@@ -254,7 +266,7 @@ TEST_F(Ziv2Run, TracesTheSameRaysInEveryRun) {
 TEST_F(Ziv2Run, ModelsWithoutAPictureStopBeforeDrawing) {
     const std::string fresh = read_example("ZIV.PAR");
     const struct {
-        const char* name;
+        const char *name;
         std::optional<std::string> parameters;
     } cases[] = {
         {"missing file", std::nullopt},
@@ -263,9 +275,9 @@ TEST_F(Ziv2Run, ModelsWithoutAPictureStopBeforeDrawing) {
         {"object size 0", replaced(fresh, "50.0000", "0.0000")},
         {"retina radius 0", replaced(fresh, "-11.5000", "0.0000")},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         fs::remove(dir_ / "ZIV.PAR");
-        const Run r = run(c.parameters);
+        const ProgramRun r = run(c.parameters);
         EXPECT_EQ(r.exit_code, 1) << c.name;
         EXPECT_EQ(r.out.rfind("Error: ", 0), 0u) << c.name << ": " << r.out;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.name << ": " << r.out;
@@ -276,7 +288,7 @@ TEST_F(Ziv2Run, ModelsWithoutAPictureStopBeforeDrawing) {
 
 TEST_F(Ziv2Run, ReadingErrorLeavesTheOldPlotFile) {
     write("ZIV.PLT", "old picture\r\n");
-    const Run r = run("'options'\n 0 0 x\n");
+    const ProgramRun r = run("'options'\n 0 0 x\n");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("ZIV.PAR"), std::string::npos) << r.err;
@@ -285,8 +297,8 @@ TEST_F(Ziv2Run, ReadingErrorLeavesTheOldPlotFile) {
 
 TEST_F(Ziv2Run, TracerErrorStopClosesThePictureFirst) {
     // A retina far too small for the image of the outer object points.
-    const Run r = run(with_options(replaced(read_example("ZIV.PAR"), "-11.5000", "-0.5000"),
-                                   "0 0 3"));
+    const ProgramRun r =
+        run(with_options(replaced(read_example("ZIV.PAR"), "-11.5000", "-0.5000"), "0 0 3"));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out.rfind(announcement, 0), 0u) << r.out;
     EXPECT_NE(r.out.find("\nError: "), std::string::npos) << r.out;
