@@ -45,6 +45,7 @@ Sample run_once(const fs::path &dir) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, (dir / "stdout.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     char program[] = ZIV2_PROGRAM;
