@@ -1,3 +1,5 @@
 #include "lens_system.h"
 
-int main() { return ziv::lens_system_main(); }
+int main() {
+    return ziv::lens_system_main();
+}

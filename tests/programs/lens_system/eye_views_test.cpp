@@ -1,0 +1,134 @@
+// The side views drawn in-process on the test screen, with ZIV.PLT in a directory of its own.
+#include "lens_system.h"
+#include "ray_tracer.h"
+#include "screen.h"
+#include "test_models.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace ziv;
+using namespace ziv::testing;
+
+namespace {
+
+class EyeViews : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("ziv1-views-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+        screen::use_test_screen();
+        screen::set_program_directory(ZIV_PROGRAM_DIR);
+    }
+    void TearDown() override {
+        reset_plot_layer();
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+    // Opens the picture with the eye view's window of the model.
+    void open(const Model &model) {
+        graphics_open(1, model.element_names.file_stem, 6);
+        const AxisWindow w = lens_system_window(model);
+        set_pen_color(15);
+        set_world_window(static_cast<float>(w.z_left), static_cast<float>(-w.half_height),
+                         static_cast<float>(w.z_right), static_cast<float>(w.half_height));
+    }
+
+    // The records written after the view's frame, up to the end record.
+    std::vector<std::string> close_and_read() {
+        graphics_close();
+        std::ifstream in("ZIV.PLT", std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        std::vector<std::string> records;
+        const std::string text = s.str();
+        std::size_t start = 0, end;
+        while ((end = text.find("\r\n", start)) != std::string::npos) {
+            records.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        // Paper frame (7) and the view's pen and frame (7).
+        records.erase(records.begin(), records.begin() + 14);
+        records.pop_back();
+        return records;
+    }
+
+    fs::path dir_, previous_;
+};
+
+int polylines_in(const std::vector<std::string> &records) {
+    int n = 0;
+    for (const std::string &r : records)
+        n += r.size() > 3 && r.substr(r.size() - 3) == ";PD";
+    return n;
+}
+
+} // namespace
+
+TEST_F(EyeViews, EyeSectionStoresTheUnitStartDirectionOfEveryRay) {
+    const Model m = model_from(fresh_start_text(1));
+    Sampling sampling;
+    sampling.keeps_ray_directions = true;
+    sampling.prepare(m);
+    open(m);
+    draw_eye_section(m, sampling);
+    close_and_read();
+
+    ASSERT_GE(sampling.ray_directions.rays_per_point(), 20);
+    for (int n = 1; n <= 3; ++n) {
+        for (int i = 1; i <= 20; ++i) {
+            const Vec3 d = sampling.ray_directions.at(n, i);
+            EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 1.0, 1e-12);
+            // Traced again, the stored ray passes the pupil and reaches the retina.
+            Vec3 point{m.plane_geometry.object_point_x[n], m.plane_geometry.object_point_y[n],
+                       m.plane_geometry.object_point_z[n]};
+            Vec3 direction = d;
+            RayPath path;
+            path.ray_blocked = 0;
+            trace_ray(m, point, direction, path);
+            EXPECT_EQ(path.ray_blocked, 0) << n << "," << i;
+            EXPECT_EQ(path.retina_path_index, 7) << n << "," << i;
+        }
+    }
+    // The centre's chief ray passes at once: aimed straight at the pupil centre.
+    const Vec3 chief = sampling.ray_directions.at(2, 1);
+    EXPECT_DOUBLE_EQ(chief.x, 0.0);
+    EXPECT_DOUBLE_EQ(chief.y, 0.0);
+    EXPECT_DOUBLE_EQ(chief.z, 1.0);
+}
+
+TEST_F(EyeViews, CorneaFrontOutlineIsOnePolyline) {
+    const Model m = model_from(fresh_start_text(1));
+    open(m);
+    draw_lens_outline(m, 1, 7);
+    const auto records = close_and_read();
+    EXPECT_EQ(polylines_in(records), 1);
+    EXPECT_EQ(records.size(), 402u); // start, 400 points, end
+}
+
+TEST_F(EyeViews, InterpretationViewWithoutStoredRaysDrawsOnlyItsOutlines) {
+    Model m = model_from(fresh_start_with_interpretation_eye(0));
+    m.model_control.number_of_rays = 0;
+    Sampling sampling;
+    sampling.keeps_ray_directions = true;
+    sampling.prepare(m);
+    open(m);
+    draw_interpretation_eye_section(m, sampling);
+    const auto records = close_and_read();
+    // SP3 (no picture plane with display_object 0), SP1 and 7 arcs, SP6 and no ray.
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front(), "SP3");
+    EXPECT_EQ(records[1], "SP1");
+    EXPECT_EQ(records.back(), "SP6");
+    EXPECT_EQ(polylines_in(records), 7);
+}
