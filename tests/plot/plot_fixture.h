@@ -100,4 +100,30 @@ class PlotTest : public ::testing::Test {
 
 using Records = std::vector<std::string>;
 
+// Frames, a cross, dots, dashed lines and labels in three view areas.
+inline void draw_small_picture() {
+    set_view_area(0.0f, 0.0f, 0.5f, 0.6866097f);
+    set_pen_color(15);
+    set_world_window(-1.0f, -1.0f, 1.0f, 1.0f);
+    set_pen_color(12);
+    const PlotPoint cross[5] = {{-0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.5f},
+                                {0.0f, -0.5f}};
+    draw_polyline(cross, 5, "----");
+    set_view_area(0.5f, 0.0f, 1.0f, 0.6866097f);
+    set_pen_color(15);
+    set_world_window(0.0f, 0.0f, 10.0f, 10.0f);
+    set_pen_color(10);
+    for (int i = 1; i < 10; ++i)
+        draw_point(i * 1.0f, 5.0f + 0.4f * i - 2.0f);
+    set_pen_color(14);
+    const PlotPoint dashed[2] = {{1.0f, 1.0f}, {9.0f, 9.0f}};
+    draw_polyline(dashed, 2, "- - ");
+    set_view_area(0.0f, 0.6866097f, 1.0f, 1.0f);
+    set_pen_color(13);
+    set_world_window(0.0f, 0.0f, 1.0f, 1.0f);
+    draw_label("Chi^2 = 1.25 10 deg", 19, 0.05f, 0.5f);
+    set_pen_color(11);
+    draw_label("1 mm  ", 6, 0.05f, 0.2f);
+}
+
 } // namespace ziv::testing

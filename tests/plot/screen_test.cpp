@@ -293,29 +293,6 @@ PngImage read_png(const char* path) {
     return result;
 }
 
-void draw_small_picture() {
-    set_view_area(0.0f, 0.0f, 0.5f, 0.6866097f);
-    set_pen_color(15);
-    set_world_window(-1.0f, -1.0f, 1.0f, 1.0f);
-    set_pen_color(12);
-    const PlotPoint cross[5] = {{-0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.5f},
-                                {0.0f, -0.5f}};
-    draw_polyline(cross, 5, "----");
-    set_view_area(0.5f, 0.0f, 1.0f, 0.6866097f);
-    set_pen_color(15);
-    set_world_window(0.0f, 0.0f, 10.0f, 10.0f);
-    set_pen_color(10);
-    for (int i = 1; i < 10; ++i)
-        draw_point(i * 1.0f, 5.0f + 0.4f * i - 2.0f);
-    set_pen_color(14);
-    const PlotPoint dashed[2] = {{1.0f, 1.0f}, {9.0f, 9.0f}};
-    draw_polyline(dashed, 2, "- - ");
-    set_view_area(0.0f, 0.6866097f, 1.0f, 1.0f);
-    set_pen_color(13);
-    set_world_window(0.0f, 0.0f, 1.0f, 1.0f);
-    draw_label("Chi^2 = 1.25 10 deg", 19, 0.05f, 0.5f);
-}
-
 TEST_F(PlotTest, PngHoldsTheFramebufferWithItsPalette) {
     screen::use_test_screen({640, 480, true, false});
     open_plot();
