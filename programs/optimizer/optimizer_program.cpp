@@ -1,14 +1,14 @@
 // The main flow of ZIV3: the analysis picture of the model as read, the fit, and the analysis
 // picture of the fitted model.
 #include "analysis.h"
-#include "parameter_fit.h"
 #include "parameter_file.h"
+#include "parameter_fit.h"
 
 #include <string>
 
 namespace ziv {
 
-FitSummary run_optimizer_passes(Model& model, Sampling& sampling) {
+FitSummary run_optimizer_passes(Model &model, Sampling &sampling) {
     check_fit_target(model);
     check_drawable(model);
     sampling.keeps_ray_directions = true;

@@ -14,13 +14,13 @@ namespace {
 constexpr double deg = 3.14159265358979323846 / 180.0;
 
 struct StartCase {
-    const char* name;
+    const char *name;
     std::string text;
     std::vector<double> start;
 };
 
 // Radius k and its curvature centre on the axis at position + radius (unturned surfaces).
-void expect_radius(const Model& m, int k, double radius) {
+void expect_radius(const Model &m, int k, double radius) {
     EXPECT_DOUBLE_EQ(m.surface_table.radius[k], radius) << "surface " << k;
     EXPECT_NEAR(m.surface_table.curvature_centre[k].z, m.surface_table.position[k] + radius, 1e-12)
         << "surface " << k;
@@ -31,19 +31,20 @@ void expect_radius(const Model& m, int k, double radius) {
 TEST(FitStartValues, EachTargetStartsFromItsModelValue) {
     const std::vector<StartCase> cases = {
         {"eye lens", fresh_start(0), {0.5}},
-        {"lens", options_section(1, 20) + object_plane + first_lens + cornea + eye_after_cornea(),
-         {100.0}},
+        {"lens",
+         options_section(1, 20) + object_plane + first_lens + cornea + eye_after_cornea(),
+         {400.0}},
         {"two lenses",
          options_section(2, 20) + object_plane + first_lens + second_lens + cornea +
              eye_after_cornea(),
-         {100.0, 80.0}},
+         {400.0, 500.0}},
         {"contact lens",
          options_section(3, 20) + object_plane + contact_lens + cornea + eye_after_cornea(),
          {7.8641}},
         {"lens & contact lens",
          options_section(4, 20) + object_plane + first_lens + contact_lens + cornea +
              eye_after_cornea(),
-         {100.0, 7.8641}},
+         {400.0, 7.8641}},
         {"artificial eye lens",
          options_section(5, 20) + object_plane + cornea + iris + artificial_lens + retina + weight +
              picture_plane,
@@ -54,7 +55,7 @@ TEST(FitStartValues, EachTargetStartsFromItsModelValue) {
         {"target -1", fresh_start(-1), {0.5}},
         {"target 2147483647", fresh_start(2147483647), {0.5}},
     };
-    for (const StartCase& c : cases) {
+    for (const StartCase &c : cases) {
         SCOPED_TRACE(c.name);
         const Model m = parse_model(c.text);
         EXPECT_EQ(fit_target_fault(m), "");
@@ -68,17 +69,17 @@ TEST(FitParameters, LensTargetsMakeTheLensesSymmetricAtTheStartValues) {
     Model one = parse_model(options_section(1, 20) + object_plane + first_lens + cornea +
                             eye_after_cornea());
     apply_fit_parameters(one, fit_start_values(one).data());
-    expect_radius(one, 1, 100.0);
-    expect_radius(one, 2, -100.0);
+    expect_radius(one, 1, 400.0);
+    expect_radius(one, 2, -400.0);
     expect_radius(one, 3, 7.7); // the cornea is not touched
 
     Model two = parse_model(options_section(2, 20) + object_plane + first_lens + second_lens +
                             cornea + eye_after_cornea());
     apply_fit_parameters(two, fit_start_values(two).data());
-    expect_radius(two, 1, 100.0);
-    expect_radius(two, 2, -100.0);
-    expect_radius(two, 3, 80.0);
-    expect_radius(two, 4, -80.0);
+    expect_radius(two, 1, 400.0);
+    expect_radius(two, 2, -400.0);
+    expect_radius(two, 3, 500.0);
+    expect_radius(two, 4, -500.0);
 
     Model artificial = parse_model(options_section(5, 20) + object_plane + cornea + iris +
                                    artificial_lens + retina + weight + picture_plane);
@@ -125,7 +126,8 @@ TEST(FitParameters, InnerRefractiveIndexChangesOnlyTheNucleusFront) {
     EXPECT_EQ(m.surface_table.refractive_index[4], 1.42);
     for (int k = 0; k <= 8; ++k) {
         if (k != 4) {
-            EXPECT_EQ(m.surface_table.refractive_index[k], before.surface_table.refractive_index[k]);
+            EXPECT_EQ(m.surface_table.refractive_index[k],
+                      before.surface_table.refractive_index[k]);
         }
     }
     for (int k = 1; k <= 7; ++k)
@@ -146,7 +148,7 @@ TEST(FitParameters, AccommodationGivesTheGullstrandEyeLensStates) {
     };
     // Targets 0 and every value outside 1..7 fit the accommodation.
     for (int target : {0, 8, -1}) {
-        for (const State& s : states) {
+        for (const State &s : states) {
             SCOPED_TRACE("target " + std::to_string(target) + ", A = " + std::to_string(s.a));
             // An eye lens in the file that is neither state: the fit replaces it.
             Model m = parse_model(replaced(fresh_start(target), " 3.2 5.33", " 3.1 6.00"));
@@ -154,8 +156,8 @@ TEST(FitParameters, AccommodationGivesTheGullstrandEyeLensStates) {
             for (int j = 0; j < 4; ++j) {
                 EXPECT_NEAR(m.surface_table.position[3 + j], s.position[j], 1e-12);
                 EXPECT_NEAR(m.surface_table.radius[3 + j], s.radius[j], 1e-12);
-                EXPECT_NEAR(m.surface_table.curvature_centre[3 + j].z,
-                            s.position[j] + s.radius[j], 1e-12);
+                EXPECT_NEAR(m.surface_table.curvature_centre[3 + j].z, s.position[j] + s.radius[j],
+                            1e-12);
             }
             EXPECT_EQ(m.surface_table.refractive_index[3], 1.385); // indices stay as read
             EXPECT_EQ(m.surface_table.refractive_index[4], 1.406);
@@ -198,7 +200,7 @@ TEST(FitParameters, RetinaPositionTurnsTheWeightPointAndPicturePlaneWithTheirAng
 
 TEST(FitTargetPresence, AbsentTargetElementsAreRefusedBeforeAnyWrite) {
     struct Case {
-        const char* name;
+        const char *name;
         std::string text;
         std::string fault;
     };
@@ -208,19 +210,20 @@ TEST(FitTargetPresence, AbsentTargetElementsAreRefusedBeforeAnyWrite) {
         object_plane + cornea + iris + artificial_lens + retina + weight + picture_plane;
     const std::string no_retina = object_plane + cornea + iris + eye_lens + weight + picture_plane;
     const Case cases[] = {
-        {"no cornea, eye lens", options_section(0, 20) + no_cornea, "Error: the fit needs a cornea"},
+        {"no cornea, eye lens", options_section(0, 20) + no_cornea,
+         "Error: the fit needs a cornea"},
         {"no cornea, retina", options_section(7, 20) + no_cornea, "Error: the fit needs a cornea"},
         {"no lens", options_section(1, 20) + eye,
          "Error: the fit needs a lens in front of the cornea"},
-        {"one lens of two", options_section(2, 20) + object_plane + first_lens + cornea +
-                                eye_after_cornea(),
+        {"one lens of two",
+         options_section(2, 20) + object_plane + first_lens + cornea + eye_after_cornea(),
          "Error: the fit needs two lenses in front of the cornea"},
         {"lens then contact lens",
          options_section(2, 20) + object_plane + first_lens + contact_lens + cornea +
              eye_after_cornea(),
          "Error: the fit needs two lenses in front of the cornea"},
-        {"contact lens, not a lens", options_section(1, 20) + object_plane + contact_lens + cornea +
-                                         eye_after_cornea(),
+        {"contact lens, not a lens",
+         options_section(1, 20) + object_plane + contact_lens + cornea + eye_after_cornea(),
          "Error: the fit needs a lens in front of the cornea"},
         {"no contact lens", options_section(3, 20) + eye, "Error: the fit needs a contact lens"},
         {"lens without contact lens",
@@ -242,7 +245,7 @@ TEST(FitTargetPresence, AbsentTargetElementsAreRefusedBeforeAnyWrite) {
         {"no retina, accommodation", options_section(0, 20) + no_retina, ""},
         {"empty file", "", "Error: the fit needs a cornea"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Model m = parse_model(c.text);
         EXPECT_EQ(fit_target_fault(m), c.fault);

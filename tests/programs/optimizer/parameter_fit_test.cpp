@@ -22,14 +22,14 @@ class FitConsole : public testing::Test {
     void TearDown() override { set_enter_waiter({}); }
 
     // The first picture's rays, as the image panel samples them.
-    static void sample_first_picture(Model& model, Sampling& sampling) {
+    static void sample_first_picture(Model &model, Sampling &sampling) {
         sampling.keeps_ray_directions = true;
         sampling.prepare(model);
         for (int n = 1; n <= model.model_control.object_point_count; ++n)
             sample_object_point(model, sampling, n);
     }
 
-    static std::vector<std::string> lines_of(const std::string& text) {
+    static std::vector<std::string> lines_of(const std::string &text) {
         std::vector<std::string> lines;
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);)
@@ -82,14 +82,13 @@ TEST_F(ParameterFitTest, FailedInputCheckPrintsInfoZeroAndChangesNothing) {
     EXPECT_EQ(summary.fit_info, 0);
     EXPECT_EQ(summary.residual_evaluations + summary.progress_reports, 0);
     EXPECT_EQ(waits, 1);
-    EXPECT_EQ(model.surface_table.radius[2], before.surface_table.radius[2]); // still -50
+    EXPECT_EQ(model.surface_table.radius[2], before.surface_table.radius[2]); // still -300
     EXPECT_EQ(model.iris_geometry.iris.radius, 1.0);
 }
 
 TEST_F(ParameterFitTest, UnchangedModelReproducesTheFirstPicturesSpreads) {
-    for (const std::string& text :
-         {fresh_start(0, 12), replaced(read_interpretation_eye(), "'options'\n         0         0        20",
-                                       "'options'\n 0 5 12")}) {
+    for (const std::string &text :
+         {fresh_start(0, 12), with_options(read_interpretation_eye(), 0, 5, 12)}) {
         Model model = parse_model(text);
         Sampling sampling;
         sample_first_picture(model, sampling);
@@ -125,7 +124,7 @@ TEST_F(ParameterFitTest, RaysThatATrialModelBlocksKeepThePointsTheirTraceLeft) {
     for (double f : fvec)
         EXPECT_NEAR(f, 0.0, 1e-50);
     const int last = fit.residual_count;
-    const PlaneGeometry& pg = model.plane_geometry;
+    const PlaneGeometry &pg = model.plane_geometry;
     for (int i = 1; i <= model.model_control.number_of_rays; ++i) {
         EXPECT_EQ(fit.trace_storage.retina_hits[i].x, pg.object_point_x[last]);
         EXPECT_EQ(fit.trace_storage.retina_hits[i].y, pg.object_point_y[last]);
@@ -155,8 +154,7 @@ TEST_F(ParameterFitTest, FitOfTheRetinaPositionReportsProgressAndKeepsTheFittedM
 
     // The last call was the progress call at the fitted point.
     const double fitted = summary.fit_parameters[0];
-    EXPECT_EQ(lines[lines.size() - 4],
-              format_console_line({std::string("Parameter: "), fitted}));
+    EXPECT_EQ(lines[lines.size() - 4], format_console_line({std::string("Parameter: "), fitted}));
     EXPECT_EQ(model.surface_table.position[7], fitted);
     EXPECT_EQ(model.plane_geometry.picture_plane.position, fitted);
     EXPECT_EQ(model.weight_data.weight_point.z, fitted);
@@ -183,9 +181,9 @@ TEST_F(ParameterFitTest, FitOfTheRetinaPositionReportsProgressAndKeepsTheFittedM
 }
 
 TEST_F(ParameterFitTest, TwoParameterFitGivesTheSameLinesTwice) {
-    auto run = [this](std::string& out) {
-        Model model = parse_model(options_section(4, 5) + object_plane + first_lens +
-                                  contact_lens + cornea + eye_after_cornea());
+    auto run = [this](std::string &out) {
+        Model model = parse_model(options_section(4, 5) + object_plane + first_lens + contact_lens +
+                                  cornea + eye_after_cornea());
         Sampling sampling;
         sample_first_picture(model, sampling);
         testing::internal::CaptureStdout();
@@ -203,7 +201,7 @@ TEST_F(ParameterFitTest, TwoParameterFitGivesTheSameLinesTwice) {
     EXPECT_EQ(a.function_evaluations, b.function_evaluations);
     const std::vector<std::string> lines = lines_of(first);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[1], " Parameter: " + std::string(6, ' ') + "100.000000000000000" +
+    EXPECT_EQ(lines[1], " Parameter: " + std::string(6, ' ') + "400.000000000000000" +
                             std::string(8, ' ') + "7.864100000000000");
     EXPECT_EQ(waits, 2);
 }
