@@ -13,6 +13,17 @@ namespace {
 
 using surface_optics::hit_sphere;
 
+// The trigonometry of a plane's angle; the untilted planes of most models skip the library.
+inline double tan_of(double a) {
+    return a == 0.0 ? 0.0 : std::tan(a);
+}
+inline double sin_of(double a) {
+    return a == 0.0 ? 0.0 : std::sin(a);
+}
+inline double cos_of(double a) {
+    return a == 0.0 ? 1.0 : std::cos(a);
+}
+
 inline void append(RayPath &path, Vec3 &ray_point, const Vec3 &x) {
     path.path_points[++path.path_count] = x;
     ray_point = x;
@@ -73,7 +84,7 @@ void trace_cornea(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 
                   RayPath &path) {
     check_surfaces(surface_index, 2);
     const Iris &iris = model.iris_geometry.iris;
-    const double tan_iris = std::tan(iris.angle);
+    const double tan_iris = tan_of(iris.angle);
     const int k = surface_index + 1;
     surface_index = k;
     Vec3 x1;
@@ -199,7 +210,7 @@ void trace_ray(const Model &model, Vec3 &ray_point, Vec3 &ray_direction, RayPath
             trace_retina(model, surface_index, ray_point, ray_direction, path);
             path.retina_path_index = path.path_count;
             // Carried on along the normal of the picture plane.
-            ray_direction = {0.0, -std::sin(picture.angle), std::cos(picture.angle)};
+            ray_direction = {0.0, -sin_of(picture.angle), cos_of(picture.angle)};
             break;
         case ElementKind::mirror_retina: {
             ray_direction = {0.0, 0.0, 1.0};
@@ -218,8 +229,8 @@ void trace_ray(const Model &model, Vec3 &ray_point, Vec3 &ray_direction, RayPath
         }
     }
     Vec3 x;
-    if (!surface_optics::hit_tilted_plane(picture.rotated_vertex, std::tan(picture.angle),
-                                          ray_point, ray_direction, x))
+    if (!surface_optics::hit_tilted_plane(picture.rotated_vertex, tan_of(picture.angle), ray_point,
+                                          ray_direction, x))
         error_stop("Error: ray parallel to the picture plane");
     append(path, ray_point, x);
 }
