@@ -72,7 +72,8 @@ std::string format_console_line(const std::vector<ConsoleItem> &items) {
             text = pad_left(format_console_double(std::get<double>(item)), first ? 24 : 25);
         }
         if (!first && line.size() + text.size() > last_column) {
-            result += line + "\n";
+            result += line;
+            result += '\n';
             line = " ";
             // The continued line starts with the item as its first: drop the separator.
             if (!std::holds_alternative<std::string>(item) && text.front() == ' ')
