@@ -205,3 +205,20 @@ TEST_F(ParameterFitTest, TwoParameterFitGivesTheSameLinesTwice) {
                             std::string(8, ' ') + "7.864100000000000");
     EXPECT_EQ(waits, 2);
 }
+
+TEST_F(ParameterFitTest, MoreObjectPointsAndRaysThanTheClassicLimitsAreSizedFromTheModel) {
+    // 185 object points (the finer grid) and 130 rays per point: beyond 60 and 100.
+    Model model;
+    model.element_names.file_stem = "ziv" + std::string(17, ' ');
+    parse_parameter_text(model, "ZIV.PAR", fresh_start(7, 130), ObjectFigure::grid(24));
+    ASSERT_EQ(model.model_control.object_point_count, 185);
+    Sampling sampling;
+    sample_first_picture(model, sampling);
+    testing::internal::CaptureStdout();
+    const FitSummary summary = run_optimizer(model, sampling);
+    testing::internal::GetCapturedStdout();
+    EXPECT_GE(summary.fit_info, 1);
+    EXPECT_LE(summary.fit_info, 7);
+    EXPECT_GT(summary.residual_evaluations, 2);
+    EXPECT_EQ(model.surface_table.position[7], summary.fit_parameters[0]);
+}

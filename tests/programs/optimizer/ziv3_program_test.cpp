@@ -363,6 +363,13 @@ TEST_F(Ziv3Program, SecondPicturesSurfaceTableShowsTheFittedValues) {
     }
 }
 
+TEST_F(Ziv3Program, RunsWithMoreRaysThanTheClassicLimit) {
+    const fs::path dir = directory("run", fresh_start(0, 150));
+    const ProgramRun run = run_closed_input(dir);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(" INFO: "), std::string::npos);
+}
+
 TEST_F(Ziv3Program, TwoRunsOnTheSameFileGiveTheSameLinesAndPictures) {
     const std::string text = fresh_start(7, 30);
     const fs::path a = directory("a", text), b = directory("b", text);
@@ -410,4 +417,32 @@ TEST_F(Ziv3Program, AbsentTargetElementStopsBeforeTheFirstPicture) {
         EXPECT_EQ(run.out, std::string(c.message) + "\n");
         EXPECT_FALSE(fs::exists(dir / "ZIV.PLT"));
     }
+}
+
+TEST_F(Ziv3Program, TracerStopDuringTheFitWaitsInTextModeAndKeepsTheFirstPlot) {
+    // A strongly curved spectacle lens with a flat back: the first picture passes, but the
+    // symmetric lens of the fit's first trial reflects totally at its back surface.
+    const std::string steep_lens = "'lens'\n -14.0 2.5 1.5 13.0 0.0\n -12.0 -1000.0 1.0 13.0 0.0\n";
+    const fs::path dir = directory("run", options_section(1, 20) + object_plane + steep_lens +
+                                              cornea + eye_after_cornea());
+    PipedZiv3 ziv3(dir);
+    ASSERT_TRUE(ziv3.output_reaches("Writing HPGL-output on file: ", patience));
+    ziv3.press_enter();
+    ASSERT_TRUE(ziv3.output_reaches("ChiSquare: ", patience)) << ziv3.output;
+    // The stop waits for Enter before its message line.
+    ziv3.collect(quiet_time);
+    EXPECT_EQ(ziv3.output.find("Error:"), std::string::npos) << ziv3.output;
+    EXPECT_TRUE(ziv3.running());
+    ziv3.press_enter();
+    ASSERT_TRUE(ziv3.output_reaches("Error: total reflection\n", patience)) << ziv3.output;
+    EXPECT_EQ(ziv3.wait_exit(), 1);
+    EXPECT_EQ(ziv3.output.find(" INFO: "), std::string::npos);
+
+    // ZIV.PLT is the first picture's complete plot, with the lens as read.
+    const std::string plot = read_file(dir / "ZIV.PLT");
+    ASSERT_GE(plot.size(), 10u);
+    EXPECT_EQ(plot.substr(plot.size() - 10), "PA0,0;SP\r\n");
+    const std::vector<TableRow> rows = surface_rows(plot);
+    EXPECT_NEAR(rows[1].radius, 2.5, 5e-5);
+    EXPECT_NEAR(rows[2].radius, -1000.0, 5e-5);
 }
