@@ -6,6 +6,7 @@
 
 #include <cminpack.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,7 +41,8 @@ void compute_fit_residuals(ParameterFit &fit, double *fvec) {
             path.ray_blocked = 0;
             trace_ray(model, point, direction, path);
             // A ray that the trial model blocks keeps the points its trace left behind.
-            rays.retina_hits[i] = path.path_points[path.retina_path_index];
+            const int r = std::clamp(path.retina_path_index, 0, max_path_points - 1);
+            rays.retina_hits[i] = path.path_points[r];
             rays.picture_hits[i] = path.path_points[path.path_count];
         }
         const double spread = weighted_spread(model, rays, n);
