@@ -9,33 +9,43 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
 
 namespace ziv::screen::detail {
 namespace {
 
 struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Surface* indexed = nullptr; // the framebuffer seen as an 8-bit surface
+    SDL_Window *window = nullptr;
+    SDL_Surface *indexed = nullptr; // the framebuffer seen as an 8-bit surface
     bool closed_by_user = false;
     Uint64 last_shown = 0;
 };
 
-Window& win() {
+Window &win() {
     static Window w;
     return w;
 }
 
 constexpr Uint64 refresh_interval_ms = 40;
 
-bool display_named() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+bool named(const char *variable) {
+    const char *value = std::getenv(variable);
+    return value && *value;
+}
+
+// The video drivers of the displays the environment names, for SDL's driver hint.
+std::string display_drivers() {
+    std::string drivers;
+    if (named("DISPLAY"))
+        drivers = "x11";
+    if (named("WAYLAND_DISPLAY"))
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
 }
 
 // The largest 4:3 size within the given area, at least 640 x 480.
-void fit_four_by_three(int area_w, int area_h, int& width, int& height) {
+void fit_four_by_three(int area_w, int area_h, int &width, int &height) {
     const int k = std::max(160, std::min(area_w / 4, area_h / 3));
     width = 4 * k;
     height = 3 * k;
@@ -43,8 +53,8 @@ void fit_four_by_three(int area_w, int area_h, int& width, int& height) {
 
 // The indexed surface is made when the framebuffer exists, after the mode is set.
 bool ensure_surface() {
-    Window& w = win();
-    Framebuffer& fb = framebuffer();
+    Window &w = win();
+    Framebuffer &fb = framebuffer();
     if (w.indexed && w.indexed->w == fb.width && w.indexed->h == fb.height &&
         w.indexed->pixels == fb.pixels.data())
         return true;
@@ -56,16 +66,17 @@ bool ensure_surface() {
 }
 
 void show() {
-    Window& w = win();
+    Window &w = win();
     if (!w.window || w.closed_by_user || !ensure_surface())
         return;
-    const Framebuffer& fb = framebuffer();
+    const Framebuffer &fb = framebuffer();
     SDL_Color colors[16];
     for (int c = 0; c < 16; ++c)
-        colors[c] = {static_cast<Uint8>(fb.palette[c] >> 16), static_cast<Uint8>(fb.palette[c] >> 8),
-                     static_cast<Uint8>(fb.palette[c]), 255};
+        colors[c] = {static_cast<Uint8>(fb.palette[c] >> 16),
+                     static_cast<Uint8>(fb.palette[c] >> 8), static_cast<Uint8>(fb.palette[c]),
+                     255};
     SDL_SetPaletteColors(w.indexed->format->palette, colors, 0, 16);
-    SDL_Surface* target = SDL_GetWindowSurface(w.window);
+    SDL_Surface *target = SDL_GetWindowSurface(w.window);
     if (target) {
         SDL_BlitSurface(w.indexed, nullptr, target, nullptr);
         SDL_UpdateWindowSurface(w.window);
@@ -77,7 +88,7 @@ enum class WindowEvent { none, enter, closed };
 
 // Handles the pending events; reports Enter and a closing of the window.
 WindowEvent handle_events() {
-    Window& w = win();
+    Window &w = win();
     WindowEvent result = WindowEvent::none;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -103,15 +114,16 @@ WindowEvent handle_events() {
 
 } // namespace
 
-bool open_window(int& width, int& height) {
-    if (!display_named())
+bool open_window(int &width, int &height) {
+    const std::string drivers = display_drivers();
+    if (drivers.empty())
         return false;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Without this SDL would fall back to an offscreen driver and show nothing.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // Only real displays: otherwise SDL would fall back to an offscreen driver and show nothing.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char *driver = SDL_GetCurrentVideoDriver();
     if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -120,9 +132,9 @@ bool open_window(int& width, int& height) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         SDL_GetDisplayBounds(0, &usable);
     fit_four_by_three(usable.w, usable.h, width, height);
-    Window& w = win();
+    Window &w = win();
     w.closed_by_user = false;
-    const char* title = program_invocation_short_name;
+    const char *title = program_invocation_short_name;
     w.window = SDL_CreateWindow(title && *title ? title : "ZIV", SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (!w.window) {
@@ -141,10 +153,12 @@ bool open_window(int& width, int& height) {
     return true;
 }
 
-bool window_is_open() { return win().window != nullptr; }
+bool window_is_open() {
+    return win().window != nullptr;
+}
 
 void close_window() {
-    Window& w = win();
+    Window &w = win();
     if (w.indexed)
         SDL_FreeSurface(w.indexed);
     if (w.window)
@@ -154,7 +168,7 @@ void close_window() {
 }
 
 void refresh_window() {
-    Window& w = win();
+    Window &w = win();
     if (!w.window || w.closed_by_user)
         return;
     const Uint64 now = SDL_GetTicks64();
@@ -173,7 +187,7 @@ void read_input_line() {
 
 void wait_in_window() {
     std::fflush(stdout);
-    Window& w = win();
+    Window &w = win();
     if (!w.window || w.closed_by_user)
         return;
     handle_events(); // what was pressed while drawing does not count

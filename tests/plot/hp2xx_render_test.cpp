@@ -6,7 +6,9 @@
 namespace ziv::testing {
 namespace {
 
-bool have_hp2xx() { return std::system("command -v hp2xx >/dev/null 2>&1") == 0; }
+bool have_hp2xx() {
+    return std::system("command -v hp2xx >/dev/null 2>&1") == 0;
+}
 
 TEST_F(PlotTest, Hp2xxRendersThePlotWithoutComplaint) {
     if (!have_hp2xx())
@@ -21,8 +23,8 @@ TEST_F(PlotTest, Hp2xxRendersThePlotWithoutComplaint) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
     // Its report: every command understood, nothing unexpected; the one remark it makes is
     // about the plotter's escape sequence before IN.
-    ASSERT_EQ(std::system("hp2xx -m png -c 12345671 -f out2.png ZIV.PLT </dev/null >report.txt 2>&1"),
-              0);
+    ASSERT_EQ(
+        std::system("hp2xx -m png -c 12345671 -f out2.png ZIV.PLT </dev/null >report.txt 2>&1"), 0);
     const std::string report = read_bytes("report.txt");
     EXPECT_NE(report.find("HPGL command(s) ignored: 0"), std::string::npos) << report;
     EXPECT_NE(report.find("Unexpected event(s):  0"), std::string::npos) << report;

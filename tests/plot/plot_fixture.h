@@ -15,7 +15,7 @@
 
 namespace ziv::testing {
 
-inline std::string read_bytes(const std::filesystem::path& path) {
+inline std::string read_bytes(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -23,14 +23,13 @@ inline std::string read_bytes(const std::filesystem::path& path) {
 }
 
 // The records of a plot file; every one must end in CR LF.
-inline std::vector<std::string> records_of(const std::string& bytes) {
+inline std::vector<std::string> records_of(const std::string &bytes) {
     std::vector<std::string> records;
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t end = bytes.find("\r\n", start);
         if (end == std::string::npos) {
-            ADD_FAILURE() << "record without CR LF at the end of the file: "
-                          << bytes.substr(start);
+            ADD_FAILURE() << "record without CR LF at the end of the file: " << bytes.substr(start);
             break;
         }
         records.push_back(bytes.substr(start, end - start));
@@ -39,10 +38,14 @@ inline std::vector<std::string> records_of(const std::string& bytes) {
     return records;
 }
 
-inline const std::vector<std::string>& first_records() {
-    static const std::vector<std::string> r = {
-        "\x1b(;IN;SC;PU;VS35;PU;SP1", "PA    0,   0;PD", "PA10603,   0", "PA10603,7721",
-        "PA    0,7721",             "PA    0,   0",    "LT;PU"};
+inline const std::vector<std::string> &first_records() {
+    static const std::vector<std::string> r = {"\x1b(;IN;SC;PU;VS35;PU;SP1",
+                                               "PA    0,   0;PD",
+                                               "PA10603,   0",
+                                               "PA10603,7721",
+                                               "PA    0,7721",
+                                               "PA    0,   0",
+                                               "LT;PU"};
     return r;
 }
 
@@ -50,7 +53,7 @@ class PlotTest : public ::testing::Test {
   protected:
     void SetUp() override {
         old_dir_ = std::filesystem::current_path();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
                ("ziv_plot_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
                 std::to_string(::getpid()));
@@ -106,8 +109,8 @@ inline void draw_small_picture() {
     set_pen_color(15);
     set_world_window(-1.0f, -1.0f, 1.0f, 1.0f);
     set_pen_color(12);
-    const PlotPoint cross[5] = {{-0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.5f},
-                                {0.0f, -0.5f}};
+    const PlotPoint cross[5] = {
+        {-0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.5f}, {0.0f, -0.5f}};
     draw_polyline(cross, 5, "----");
     set_view_area(0.5f, 0.0f, 1.0f, 0.6866097f);
     set_pen_color(15);

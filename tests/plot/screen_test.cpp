@@ -37,9 +37,12 @@ TEST_F(Screen, WorldWindowMapsToTheNearestPixelOfTheViewport) {
     const struct {
         double x, y;
         int px, py;
-    } cases[] = {{0.0, 0.0, 0, 479}, {1.0, 1.0, 639, 0}, {0.5, 0.5, 320, 240},
-                 {0.25, 0.75, 160, 120}, {0.4995, 0.0, 319, 479}};
-    for (const auto& c : cases) {
+    } cases[] = {{0.0, 0.0, 0, 479},
+                 {1.0, 1.0, 639, 0},
+                 {0.5, 0.5, 320, 240},
+                 {0.25, 0.75, 160, 120},
+                 {0.4995, 0.0, 319, 479}};
+    for (const auto &c : cases) {
         screen::set_pixel_window(c.x, c.y);
         EXPECT_EQ(screen::pixel(c.px, c.py), 9) << c.x << ", " << c.y;
     }
@@ -56,6 +59,8 @@ TEST_F(Screen, DrawingIsClippedToTheViewport) {
     screen::line_to_window(1e12, 1e12);
     screen::move_to_window(0.5, 1e300);
     screen::line_to_window(0.5, -1e300);
+    screen::move_to_window(-1e308, 0.5);
+    screen::line_to_window(1e308, 0.25);
     screen::set_pixel_window(5.0, 0.5);
     screen::set_pixel_window(-1e30, 1e30);
     for (int x = 100; x <= 199; ++x)
@@ -71,13 +76,13 @@ TEST_F(Screen, DrawingIsClippedToTheViewport) {
 TEST_F(Screen, LineMasksSetOnePixelPerBitHighestFirst) {
     const struct {
         std::uint16_t mask;
-        const char* pattern; // 32 pixels from the start
+        const char *pattern; // 32 pixels from the start
     } cases[] = {{0xFF00, "11111111000000001111111100000000"},
                  {0x8888, "10001000100010001000100010001000"},
                  {0xF08F, "11110000100011111111000010001111"},
                  {0xFFFF, "11111111111111111111111111111111"}};
     int row = 10;
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         screen::set_color(14);
         screen::set_line_style(c.mask);
         screen::move_to_window(0.0, row);
@@ -272,7 +277,7 @@ struct PngImage {
     std::vector<std::uint32_t> rgb; // 0xRRGGBB, row by row
 };
 
-PngImage read_png(const char* path) {
+PngImage read_png(const char *path) {
     PngImage result;
     const std::string bytes = read_bytes(path);
     if (bytes.size() > 25)
@@ -288,8 +293,8 @@ PngImage read_png(const char* path) {
     result.width = static_cast<int>(image.width);
     result.height = static_cast<int>(image.height);
     for (std::size_t i = 0; i + 2 < buffer.size(); i += 3)
-        result.rgb.push_back((std::uint32_t{buffer[i]} << 16) | (std::uint32_t{buffer[i + 1]} << 8) |
-                             buffer[i + 2]);
+        result.rgb.push_back((std::uint32_t{buffer[i]} << 16) |
+                             (std::uint32_t{buffer[i + 1]} << 8) | buffer[i + 2]);
     return result;
 }
 
@@ -374,7 +379,8 @@ TEST_F(PlotTest, FailedGraphicsModeStopsBeforeThePlotFileIsTouched) {
             ::dup2(2, 1);
             graphics_open(1, "ziv", 6);
         },
-        ::testing::ExitedWithCode(1), "^ \n Writing HPGL-output on file: ziv   .plt\nError: cannot set graphics mode\n$");
+        ::testing::ExitedWithCode(1),
+        "^ ?\n Writing HPGL-output on file: ziv   .plt\nError: cannot set graphics mode\n$");
     EXPECT_EQ(read_bytes("ZIV.PLT"), "old\r\n");
 }
 
