@@ -1,7 +1,7 @@
 #!/bin/sh
 # Shows a small drawing in an SDL window on a virtual X display, checks the window's pixels
 # against the framebuffer and ends the wait for Enter in each way: a line on standard input,
-# Return in the window, the window closed.
+# the end of standard input, Return in the window, the window closed.
 # Usage: tests/plot/window_under_xvfb.sh PLOT_WINDOW_CHECK COURIER_FON
 set -eu
 check=$(realpath "$1")
@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$font" .
 unset WAYLAND_DISPLAY
-for how in line key close; do
+for how in line eof key close; do
   xvfb-run -a -s "-screen 0 1280x1024x24" "$check" "$how" </dev/null
   test "$(tail -c 10 ZIV.PLT | od -An -c | tr -d ' \n')" = 'PA0,0;SP\r\n'
 done

@@ -1,7 +1,7 @@
 // Shows a small drawing in the window of a display (run it under Xvfb) and checks that the
 // X server's copy of the window holds the framebuffer's colours, then ends the wait for Enter
-// in the way the argument names: "line" (a line on standard input), "key" (Return pressed in
-// the window) or "close" (the window closed). Exit code 0 when the window showed the picture
+// in the way the argument names: "line" (a line on standard input), "eof" (standard input
+// ends), "key" (Return pressed in the window) or "close" (the window closed). Exit code 0 when the window showed the picture
 // and the wait ended that way.
 #include "plot_layer.h"
 #include "screen.h"
@@ -102,8 +102,8 @@ long compare_window(Display *d, Window w) {
 
 int main(int argc, char **argv) {
     const std::string how = argc > 1 ? argv[1] : "line";
-    if (how != "line" && how != "key" && how != "close") {
-        std::fprintf(stderr, "usage: plot_window_check [line|key|close]\n");
+    if (how != "line" && how != "eof" && how != "key" && how != "close") {
+        std::fprintf(stderr, "usage: plot_window_check [line|eof|key|close]\n");
         return 2;
     }
     if (!std::getenv("DISPLAY")) {
@@ -157,6 +157,8 @@ int main(int argc, char **argv) {
             e.xclient.data.l[1] = CurrentTime;
             XSendEvent(d, w, False, NoEventMask, &e);
             XFlush(d);
+        } else if (differ == 0 && how == "eof") {
+            _exit(0); // closes the only writing end
         } else {
             if (write(line[1], "\n", 1) != 1)
                 _exit(3);
@@ -179,7 +181,7 @@ int main(int argc, char **argv) {
     const double waited =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     int status = 0;
-    if (how != "line") {
+    if (how == "key" || how == "close") {
         // The checker stays until its grace time; the wait must have ended well before.
         kill(checker, SIGKILL);
         waitpid(checker, &status, 0);
