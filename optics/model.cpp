@@ -6,7 +6,7 @@
 
 namespace ziv {
 
-ElementKind element_kind_of(const std::string &keyword) {
+ElementKind element_kind_of(const std::string& keyword) {
     static constexpr std::pair<std::string_view, ElementKind> keywords[] = {
         {"options", ElementKind::options},
         {"object plane", ElementKind::object_plane},
@@ -23,7 +23,7 @@ ElementKind element_kind_of(const std::string &keyword) {
         {"mirror cornea", ElementKind::mirror_cornea},
         {"picture plane", ElementKind::picture_plane},
     };
-    for (const auto &[text, kind] : keywords)
+    for (const auto& [text, kind] : keywords)
         if (keyword == text)
             return kind;
     return ElementKind::other;
@@ -34,21 +34,21 @@ Vec3 rotate_axis_point(double q, double c, double a) {
     return {0.0, d * std::sin(a), c - d * std::cos(a)};
 }
 
-void derive_rotated_vertex(Plane &plane) {
+void derive_rotated_vertex(Plane& plane) {
     plane.rotated_vertex = rotate_axis_point(plane.position, plane.centre, plane.angle);
 }
 
-void derive_rotated_vertex(Iris &iris) {
+void derive_rotated_vertex(Iris& iris) {
     iris.rotated_vertex = rotate_axis_point(iris.position, iris.centre, iris.angle);
 }
 
-void derive_rotated_vertex(MirrorIris &iris) {
+void derive_rotated_vertex(MirrorIris& iris) {
     iris.rotated_vertex = rotate_axis_point(iris.position, iris.centre, iris.angle);
 }
 
-void derive_curvature_centre(Model &model, int n) {
-    SurfaceTable &s = model.surface_table;
-    const ModelControl &mc = model.model_control;
+void derive_curvature_centre(Model& model, int n) {
+    SurfaceTable& s = model.surface_table;
+    const ModelControl& mc = model.model_control;
     const bool contact_lens_surface =
         mc.contact_lens_index >= 1 &&
         (n == mc.contact_lens_index || n == mc.contact_lens_index + 1);
@@ -68,20 +68,20 @@ void derive_curvature_centre(Model &model, int n) {
     s.curvature_centre[n] = rotate_axis_point(s.position[n] + s.radius[n], s.centre[n], s.angle[n]);
 }
 
-void derive_curvature_centres(Model &model) {
+void derive_curvature_centres(Model& model) {
     for (int n = 1; n <= model.model_control.surface_count; ++n)
         derive_curvature_centre(model, n);
 }
 
-void derive_weight_point(Model &model) {
+void derive_weight_point(Model& model) {
     const int r = model.model_control.retina_index;
-    WeightData &w = model.weight_data;
+    WeightData& w = model.weight_data;
     if (r < 1 || r > max_surfaces) {
         // No retina to lie on: the weight point stays at the origin.
         w.weight_point = {};
         return;
     }
-    const SurfaceTable &s = model.surface_table;
+    const SurfaceTable& s = model.surface_table;
     const double d = s.centre[r] - s.position[r] - s.radius[r];
     const double a = s.angle[r];
     const double radius = s.radius[r];
@@ -89,7 +89,7 @@ void derive_weight_point(Model &model) {
                       s.centre[r] - d * std::cos(a) - radius * std::cos(a + w.angle)};
 }
 
-void derive_geometry(Model &model) {
+void derive_geometry(Model& model) {
     derive_rotated_vertex(model.plane_geometry.object_plane);
     derive_rotated_vertex(model.iris_geometry.iris);
     derive_weight_point(model);

@@ -36,7 +36,7 @@ enum class ElementKind {
 };
 
 // Kind of a keyword (exact, case-sensitive; trailing blanks already dropped).
-ElementKind element_kind_of(const std::string &keyword);
+ElementKind element_kind_of(const std::string& keyword);
 
 struct ElementNames {
     std::string file_stem;                              // "ziv" + 17 blanks
@@ -138,16 +138,16 @@ struct Model {
 Vec3 rotate_axis_point(double q, double c, double a);
 
 // rotated_vertex of a plane or iris from its position, centre and angle.
-void derive_rotated_vertex(Plane &plane);
-void derive_rotated_vertex(Iris &iris);
-void derive_rotated_vertex(MirrorIris &iris);
+void derive_rotated_vertex(Plane& plane);
+void derive_rotated_vertex(Iris& iris);
+void derive_rotated_vertex(MirrorIris& iris);
 
 // curvature_centre of surface n (the contact-lens rule for the contact lens's surfaces).
-void derive_curvature_centre(Model &model, int n);
+void derive_curvature_centre(Model& model, int n);
 // curvature_centre of every surface 1..surface_count.
-void derive_curvature_centres(Model &model);
-void derive_weight_point(Model &model);
+void derive_curvature_centres(Model& model);
+void derive_weight_point(Model& model);
 // Every derived value, in the reader's order.
-void derive_geometry(Model &model);
+void derive_geometry(Model& model);
 
 } // namespace ziv

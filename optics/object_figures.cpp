@@ -10,9 +10,9 @@ namespace {
 
 // Takes the lattice points (i, j) of an n x n grid for which `taken` holds, rows from the top,
 // and stores them turned by t in object-plane coordinates.
-void make_lattice_figure(Model &model, int n, double t,
-                         const std::function<bool(int i, int j, double p, double q)> &taken) {
-    PlaneGeometry &pg = model.plane_geometry;
+void make_lattice_figure(Model& model, int n, double t,
+                         const std::function<bool(int i, int j, double p, double q)>& taken) {
+    PlaneGeometry& pg = model.plane_geometry;
     const double size = pg.object_plane.size;
     int count = 0;
     for (int j = n; j >= 0; --j) {
@@ -35,9 +35,9 @@ void make_lattice_figure(Model &model, int n, double t,
 
 } // namespace
 
-void place_object_points(Model &model) {
-    PlaneGeometry &pg = model.plane_geometry;
-    const Vec3 &o = pg.object_plane.rotated_vertex;
+void place_object_points(Model& model) {
+    PlaneGeometry& pg = model.plane_geometry;
+    const Vec3& o = pg.object_plane.rotated_vertex;
     const double a = pg.object_plane.angle;
     for (int k = 1; k <= model.model_control.object_point_count; ++k) {
         pg.object_point_x[k] = o.x + pg.object_point_u[k];
@@ -46,7 +46,7 @@ void place_object_points(Model &model) {
     }
 }
 
-void make_object_points(Model &model, int grid_divisions) {
+void make_object_points(Model& model, int grid_divisions) {
     const int n = grid_divisions;
     if (n < 1)
         throw ReadError("the object grid needs at least one division");
@@ -56,8 +56,8 @@ void make_object_points(Model &model, int grid_divisions) {
     });
 }
 
-void make_object_line_points(Model &model) {
-    PlaneGeometry &pg = model.plane_geometry;
+void make_object_line_points(Model& model) {
+    PlaneGeometry& pg = model.plane_geometry;
     const double h = pg.object_plane.size / 2.0;
     const double v[4] = {0.0, h, 0.0, -h};
     for (int k = 1; k <= 3; ++k) {
@@ -68,20 +68,20 @@ void make_object_line_points(Model &model) {
     place_object_points(model);
 }
 
-void make_ring_points(Model &model) {
+void make_ring_points(Model& model) {
     make_lattice_figure(model, 24, model.math_constants.pi / 4.0, [](int, int, double p, double q) {
         const double r = std::sqrt(p * p + q * q);
         return r >= 0.3 && r <= 0.5 && !(p > 0.0 && std::fabs(q) < 0.1);
     });
 }
 
-void make_e_points(Model &model) {
+void make_e_points(Model& model) {
     make_lattice_figure(model, 24, 0.0, [](int, int, double p, double q) {
         return p <= -0.3 || std::fabs(q) >= 0.3 || (p <= 0.3 && std::fabs(q) <= 0.1);
     });
 }
 
-void make_equal_arm_e_points(Model &model) {
+void make_equal_arm_e_points(Model& model) {
     make_lattice_figure(model, 24, 0.0, [](int, int, double p, double q) {
         return p <= -0.3 || std::fabs(q) >= 0.3 || std::fabs(q) <= 0.1;
     });

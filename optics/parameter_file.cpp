@@ -16,10 +16,10 @@ constexpr double degrees_to_radians(double degrees, double pi) {
 
 class Reader {
   public:
-    Reader(Model &model, TextInput &input) : m_(model), in_(input) {}
+    Reader(Model& model, TextInput& input) : m_(model), in_(input) {}
 
     void read() {
-        ModelControl &mc = m_.model_control;
+        ModelControl& mc = m_.model_control;
         int k = -1;
         int j = 0;
         mc.contact_lens_index = -1;
@@ -41,10 +41,10 @@ class Reader {
     }
 
   private:
-    void read_section(ElementKind kind, const std::string &keyword, int &j) {
-        ModelControl &mc = m_.model_control;
-        PlaneGeometry &pg = m_.plane_geometry;
-        IrisGeometry &ig = m_.iris_geometry;
+    void read_section(ElementKind kind, const std::string& keyword, int& j) {
+        ModelControl& mc = m_.model_control;
+        PlaneGeometry& pg = m_.plane_geometry;
+        IrisGeometry& ig = m_.iris_geometry;
         const double pi = m_.math_constants.pi;
         switch (kind) {
         case ElementKind::options: {
@@ -60,7 +60,7 @@ class Reader {
         }
         case ElementKind::object_plane:
         case ElementKind::picture_plane: {
-            Plane &p = kind == ElementKind::object_plane ? pg.object_plane : pg.picture_plane;
+            Plane& p = kind == ElementKind::object_plane ? pg.object_plane : pg.picture_plane;
             double v[4];
             in_.read_values(v, keyword);
             p.position = v[0];
@@ -124,8 +124,8 @@ class Reader {
         }
     }
 
-    void read_surfaces(int count, const std::string &keyword, int &j) {
-        SurfaceTable &s = m_.surface_table;
+    void read_surfaces(int count, const std::string& keyword, int& j) {
+        SurfaceTable& s = m_.surface_table;
         for (int i = 0; i < count; ++i) {
             if (j >= max_surfaces)
                 throw ReadError(in_.name() + ": more than " + std::to_string(max_surfaces) +
@@ -141,23 +141,23 @@ class Reader {
         }
     }
 
-    Model &m_;
-    TextInput &in_;
+    Model& m_;
+    TextInput& in_;
 };
 
-void make_figure(Model &model, ObjectFigure figure) {
+void make_figure(Model& model, ObjectFigure figure) {
     if (figure.kind == ObjectFigure::Kind::line)
         make_object_line_points(model);
     else
         make_object_points(model, figure.grid_divisions);
 }
 
-void read_into(Model &model, TextInput &input, ObjectFigure figure) {
+void read_into(Model& model, TextInput& input, ObjectFigure figure) {
     model.math_constants.pi = std::acos(-1.0);
     model.math_constants.sqrt_pi = std::sqrt(model.math_constants.pi);
     Reader(model, input).read();
     close_file(input);
-    ModelControl &mc = model.model_control;
+    ModelControl& mc = model.model_control;
     if (mc.retina_index < mc.surface_count)
         model.surface_table.refractive_index[mc.surface_count + 1] =
             model.surface_table.refractive_index[0];
@@ -167,27 +167,27 @@ void read_into(Model &model, TextInput &input, ObjectFigure figure) {
 
 } // namespace
 
-std::string parameter_file_name(const std::string &file_stem) {
+std::string parameter_file_name(const std::string& file_stem) {
     std::string stem = file_stem.substr(0, 6);
     while (!stem.empty() && stem.back() == ' ')
         stem.pop_back();
     std::string name = stem + ".par";
-    for (char &c : name)
+    for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
 
-void parse_parameter_text(Model &model, std::string_view file_name, std::string_view text,
+void parse_parameter_text(Model& model, std::string_view file_name, std::string_view text,
                           ObjectFigure figure) {
     TextInput input{std::string(file_name), std::string(text)};
     read_into(model, input, figure);
 }
 
-void read_parameter_file(Model &model, ObjectFigure figure) {
+void read_parameter_file(Model& model, ObjectFigure figure) {
     TextInput input = open_text_file(parameter_file_name(model.element_names.file_stem));
     try {
         read_into(model, input, figure);
-    } catch (const ReadError &e) {
+    } catch (const ReadError& e) {
         std::fflush(stdout);
         std::cerr << e.what() << '\n';
         std::exit(1);

@@ -25,7 +25,7 @@ float table_value(int coarse, int fine) {
 
 } // namespace
 
-float uniform_random(UniformRandom &g, int &random_seed) {
+float uniform_random(UniformRandom& g, int& random_seed) {
     if (!g.generator_started || random_seed < 0) {
         g.generator_started = true;
         g.coarse_state = static_cast<int>((c1 - static_cast<long long>(random_seed)) % m1);

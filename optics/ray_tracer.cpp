@@ -24,19 +24,19 @@ inline double cos_of(double a) {
     return a == 0.0 ? 1.0 : std::cos(a);
 }
 
-inline void append(RayPath &path, Vec3 &ray_point, const Vec3 &x) {
+inline void append(RayPath& path, Vec3& ray_point, const Vec3& x) {
     path.path_points[++path.path_count] = x;
     ray_point = x;
 }
 
-inline bool hit(const Model &model, int k, const Vec3 &ray_point, const Vec3 &ray_direction,
-                Vec3 &x) {
-    const SurfaceTable &s = model.surface_table;
+inline bool hit(const Model& model, int k, const Vec3& ray_point, const Vec3& ray_direction,
+                Vec3& x) {
+    const SurfaceTable& s = model.surface_table;
     return hit_sphere(s.curvature_centre[k], s.radius[k], ray_point, ray_direction, x);
 }
 
-inline void refract(const Model &model, int k, const Vec3 &x, Vec3 &ray_direction) {
-    const SurfaceTable &s = model.surface_table;
+inline void refract(const Model& model, int k, const Vec3& x, Vec3& ray_direction) {
+    const SurfaceTable& s = model.surface_table;
     const double eta = surface_optics::index_ratio(s, k, model.model_control.retina_index);
     surface_optics::refract(s.curvature_centre[k], s.radius[k], eta, x, ray_direction);
 }
@@ -47,8 +47,8 @@ inline void check_surfaces(int surface_index, int count) {
         error_stop("Error: more surfaces than the model holds");
 }
 
-inline Vec3 iris_crossing(const Vec3 &iris_vertex, double tan_angle, const Vec3 &ray_point,
-                          const Vec3 &ray_direction) {
+inline Vec3 iris_crossing(const Vec3& iris_vertex, double tan_angle, const Vec3& ray_point,
+                          const Vec3& ray_direction) {
     Vec3 q;
     if (!surface_optics::hit_tilted_plane(iris_vertex, tan_angle, ray_point, ray_direction, q))
         error_stop("Error: ray parallel to the iris plane");
@@ -57,8 +57,8 @@ inline Vec3 iris_crossing(const Vec3 &iris_vertex, double tan_angle, const Vec3 
 
 } // namespace
 
-void trace_lens(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 &ray_direction,
-                RayPath &path) {
+void trace_lens(const Model& model, int& surface_index, Vec3& ray_point, Vec3& ray_direction,
+                RayPath& path) {
     check_surfaces(surface_index, 2);
     const int k = surface_index + 1;
     surface_index = k;
@@ -80,10 +80,10 @@ void trace_lens(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 &r
     append(path, ray_point, x);
 }
 
-void trace_cornea(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 &ray_direction,
-                  RayPath &path) {
+void trace_cornea(const Model& model, int& surface_index, Vec3& ray_point, Vec3& ray_direction,
+                  RayPath& path) {
     check_surfaces(surface_index, 2);
-    const Iris &iris = model.iris_geometry.iris;
+    const Iris& iris = model.iris_geometry.iris;
     const double tan_iris = tan_of(iris.angle);
     const int k = surface_index + 1;
     surface_index = k;
@@ -118,8 +118,8 @@ void trace_cornea(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 
         path.ray_blocked = 1;
 }
 
-void trace_mirror_cornea(const Model &model, int &surface_index, Vec3 &ray_point,
-                         Vec3 &ray_direction, RayPath &path) {
+void trace_mirror_cornea(const Model& model, int& surface_index, Vec3& ray_point,
+                         Vec3& ray_direction, RayPath& path) {
     check_surfaces(surface_index, 2);
     const int k = surface_index + 1;
     surface_index = k;
@@ -135,8 +135,8 @@ void trace_mirror_cornea(const Model &model, int &surface_index, Vec3 &ray_point
     append(path, ray_point, x);
 }
 
-void trace_eye_lens(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 &ray_direction,
-                    RayPath &path) {
+void trace_eye_lens(const Model& model, int& surface_index, Vec3& ray_point, Vec3& ray_direction,
+                    RayPath& path) {
     check_surfaces(surface_index, 4);
     const int retina_index = model.model_control.retina_index;
     const int k = surface_index + 1;
@@ -171,8 +171,8 @@ void trace_eye_lens(const Model &model, int &surface_index, Vec3 &ray_point, Vec
     append(path, ray_point, z);
 }
 
-void trace_retina(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 &ray_direction,
-                  RayPath &path) {
+void trace_retina(const Model& model, int& surface_index, Vec3& ray_point, Vec3& ray_direction,
+                  RayPath& path) {
     check_surfaces(surface_index, 1);
     const int k = surface_index + 1;
     surface_index = k;
@@ -182,11 +182,11 @@ void trace_retina(const Model &model, int &surface_index, Vec3 &ray_point, Vec3 
     append(path, ray_point, x);
 }
 
-void trace_ray(const Model &model, Vec3 &ray_point, Vec3 &ray_direction, RayPath &path) {
+void trace_ray(const Model& model, Vec3& ray_point, Vec3& ray_direction, RayPath& path) {
     int surface_index = 0;
     path.path_count = 0;
     path.path_points[0] = ray_point;
-    const Plane &picture = model.plane_geometry.picture_plane;
+    const Plane& picture = model.plane_geometry.picture_plane;
     const int last = std::min(model.model_control.last_element, max_sections - 1);
     for (int i = 1; i <= last; ++i) {
         switch (model.element_names.element_kind[i]) {
@@ -216,7 +216,7 @@ void trace_ray(const Model &model, Vec3 &ray_point, Vec3 &ray_direction, RayPath
             ray_direction = {0.0, 0.0, 1.0};
             trace_retina(model, surface_index, ray_point, ray_direction, path);
             // From here on the ray runs through the interpretation eye's pupil centre.
-            const Vec3 &m = model.iris_geometry.mirror_iris.rotated_vertex;
+            const Vec3& m = model.iris_geometry.mirror_iris.rotated_vertex;
             const double dx = ray_point.x - m.x, dy = ray_point.y - m.y, dz = ray_point.z - m.z;
             const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
             if (!(len > 0.0) || !std::isfinite(len))

@@ -13,27 +13,27 @@ namespace {
 constexpr double aiming_difference = 1.0e-4; // mm
 constexpr double aiming_step_factor = 0.1;
 
-double length(const Vec3 &v) {
+double length(const Vec3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-double distance_squared(const Vec3 &a, const Vec3 &b) {
+double distance_squared(const Vec3& a, const Vec3& b) {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
 }
 
-Vec3 object_point(const Model &model, int n) {
-    const PlaneGeometry &g = model.plane_geometry;
+Vec3 object_point(const Model& model, int n) {
+    const PlaneGeometry& g = model.plane_geometry;
     return {g.object_point_x[n], g.object_point_y[n], g.object_point_z[n]};
 }
 
-int rows_for(const Model &model) {
+int rows_for(const Model& model) {
     return std::max(model.model_control.number_of_rays, 1);
 }
 
 // Stores the accepted ray in row i (and its start direction, when kept).
-void store_ray(Sampling &s, int n, int i, const Vec3 &direction) {
-    const RayPath &p = s.ray_path;
+void store_ray(Sampling& s, int n, int i, const Vec3& direction) {
+    const RayPath& p = s.ray_path;
     const int r = std::clamp(p.retina_path_index, 0, max_path_points - 1);
     s.retina_hits[i] = p.path_points[r];
     s.picture_hits[i] = p.path_points[p.path_count];
@@ -41,7 +41,7 @@ void store_ray(Sampling &s, int n, int i, const Vec3 &direction) {
         s.ray_directions.at(n, i) = direction;
 }
 
-void ensure_prepared(const Model &model, Sampling &s, int n) {
+void ensure_prepared(const Model& model, Sampling& s, int n) {
     const auto rows = static_cast<std::size_t>(rows_for(model)) + 1;
     if (s.retina_hits.size() < rows || s.picture_hits.size() < rows ||
         (s.keeps_ray_directions &&
@@ -70,7 +70,7 @@ void RayDirections::resize(int object_points, int rays_per_point) {
     rays_ = rays_per_point;
 }
 
-void Sampling::prepare(const Model &model) {
+void Sampling::prepare(const Model& model) {
     const auto rows = static_cast<std::size_t>(rows_for(model)) + 1;
     if (retina_hits.size() < rows)
         retina_hits.resize(rows);
@@ -80,7 +80,7 @@ void Sampling::prepare(const Model &model) {
         ray_directions.resize(std::max(model.model_control.object_point_count, 1), rows_for(model));
 }
 
-Vec3 trace_aim(const Model &model, Sampling &sampling, int n, const Vec3 &aim_vector,
+Vec3 trace_aim(const Model& model, Sampling& sampling, int n, const Vec3& aim_vector,
                int blocked_preset) {
     const double len = length(aim_vector);
     if (!(len > 0.0) || !std::isfinite(len))
@@ -95,9 +95,9 @@ Vec3 trace_aim(const Model &model, Sampling &sampling, int n, const Vec3 &aim_ve
     return direction;
 }
 
-Vec3 chief_ray_aiming(const Model &model, Sampling &sampling, int n) {
+Vec3 chief_ray_aiming(const Model& model, Sampling& sampling, int n) {
     const Vec3 p = object_point(model, n);
-    const Vec3 &pupil = model.iris_geometry.iris.rotated_vertex;
+    const Vec3& pupil = model.iris_geometry.iris.rotated_vertex;
     Vec3 d{pupil.x - p.x, pupil.y - p.y, pupil.z - p.z};
     trace_aim(model, sampling, n, d, 0);
     int traces = 1;
@@ -118,7 +118,7 @@ Vec3 chief_ray_aiming(const Model &model, Sampling &sampling, int n) {
     return d;
 }
 
-void random_walk_sampling(const Model &model, Sampling &sampling, int n, Vec3 &aim_vector) {
+void random_walk_sampling(const Model& model, Sampling& sampling, int n, Vec3& aim_vector) {
     const double side = model.math_constants.sqrt_pi * model.iris_geometry.iris.radius;
     for (int traces = 0;; ++traces) {
         if (traces >= max_traces_per_ray)
@@ -136,7 +136,7 @@ void random_walk_sampling(const Model &model, Sampling &sampling, int n, Vec3 &a
     }
 }
 
-void sample_object_point(const Model &model, Sampling &sampling, int n) {
+void sample_object_point(const Model& model, Sampling& sampling, int n) {
     ensure_prepared(model, sampling, n);
     Vec3 d = chief_ray_aiming(model, sampling, n);
     const double len = length(d);
@@ -149,11 +149,11 @@ void sample_object_point(const Model &model, Sampling &sampling, int n) {
     }
 }
 
-double weighted_spread(const Model &model, Sampling &sampling, int n) {
+double weighted_spread(const Model& model, Sampling& sampling, int n) {
     const int available =
         static_cast<int>(std::min(sampling.retina_hits.size(), sampling.picture_hits.size())) - 1;
     const int rays = std::min(model.model_control.number_of_rays, available);
-    Sampling &s = sampling;
+    Sampling& s = sampling;
     // Without sampled rays the centroid is the chief ray's point (row 1), the spread 0.
     const int centroid_rays = rays >= 1 ? rays : std::min(available, 1);
     Vec3 sum;
@@ -176,8 +176,8 @@ double weighted_spread(const Model &model, Sampling &sampling, int n) {
         for (int i = 1; i <= rays; ++i)
             spread += distance_squared(s.retina_hits[i], s.spot_centroid);
     } else {
-        const PlaneGeometry &g = model.plane_geometry;
-        const Vec3 &o = g.object_plane.rotated_vertex;
+        const PlaneGeometry& g = model.plane_geometry;
+        const Vec3& o = g.object_plane.rotated_vertex;
         const Vec3 p = object_point(model, n);
         // An object plane of size 0 holds its points at its vertex: the scale is taken as 1.
         const double scale =

@@ -21,15 +21,15 @@ struct UniformRandom {
 };
 // The next number of the stream; the first call (or a negative seed) starts the generator and
 // sets random_seed to 1.
-float uniform_random(UniformRandom &state, int &random_seed);
+float uniform_random(UniformRandom& state, int& random_seed);
 
 // Start directions of the sampled rays, element (n, i) = unit direction of ray i of object
 // point n (both from 1). Sized from the model; cells never written stay zero.
 class RayDirections {
   public:
     void resize(int object_points, int rays_per_point);
-    Vec3 &at(int n, int i) { return cells_[static_cast<std::size_t>(n - 1) * rays_ + (i - 1)]; }
-    const Vec3 &at(int n, int i) const {
+    Vec3& at(int n, int i) { return cells_[static_cast<std::size_t>(n - 1) * rays_ + (i - 1)]; }
+    const Vec3& at(int n, int i) const {
         return cells_[static_cast<std::size_t>(n - 1) * rays_ + (i - 1)];
     }
     int object_points() const { return points_; }
@@ -55,24 +55,24 @@ struct Sampling {
 
     // Sizes the hit rows 1..max(number_of_rays, 1) (and ray_directions for object points
     // 1..object_point_count, when kept) from the model; cells kept when the sizes stay.
-    void prepare(const Model &model);
+    void prepare(const Model& model);
 };
 
 // Traces the unnormalised aim vector from object point n: ray_point is the object point, the
 // start direction aim / |aim|, ray_blocked preset as given. Returns the start direction traced.
 // A zero or non-finite aim vector ends with an error stop.
-Vec3 trace_aim(const Model &model, Sampling &sampling, int n, const Vec3 &aim_vector,
+Vec3 trace_aim(const Model& model, Sampling& sampling, int n, const Vec3& aim_vector,
                int blocked_preset);
 
 // Aim vector (aim point minus object point) of a chief ray of object point n that passes the
 // pupil, found by gradient steps from the pupil centre; its trace is left in sampling.ray_path.
-Vec3 chief_ray_aiming(const Model &model, Sampling &sampling, int n);
+Vec3 chief_ray_aiming(const Model& model, Sampling& sampling, int n);
 // Replaces aim_vector by a random trial about it that passes; its trace is left in ray_path.
-void random_walk_sampling(const Model &model, Sampling &sampling, int n, Vec3 &aim_vector);
+void random_walk_sampling(const Model& model, Sampling& sampling, int n, Vec3& aim_vector);
 // Rows 1..number_of_rays of retina_hits and picture_hits (and ray_directions, when kept).
-void sample_object_point(const Model &model, Sampling &sampling, int n);
+void sample_object_point(const Model& model, Sampling& sampling, int n);
 // Spread of the spot of object point n about its ideal image, weighted by the distance of its
 // centroid from the weight point; 0 for fewer than one ray.
-double weighted_spread(const Model &model, Sampling &sampling, int n);
+double weighted_spread(const Model& model, Sampling& sampling, int n);
 
 } // namespace ziv

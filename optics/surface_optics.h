@@ -19,7 +19,7 @@ inline double sgn(double x) {
 
 // Crossing of the line P + tD with the sphere (centre m, radius r): t = -B - sgn(r) sqrt(disc).
 // Returns false (hit untouched) when the line misses; a tangent line is a hit.
-inline bool hit_sphere(const Vec3 &m, double r, const Vec3 &p, const Vec3 &d, Vec3 &hit) {
+inline bool hit_sphere(const Vec3& m, double r, const Vec3& p, const Vec3& d, Vec3& hit) {
     const double vx = p.x - m.x, vy = p.y - m.y, vz = p.z - m.z;
     const double b = d.x * vx + d.y * vy + d.z * vz;
     const double q = vx * vx + vy * vy + vz * vz - r * r;
@@ -33,8 +33,8 @@ inline bool hit_sphere(const Vec3 &m, double r, const Vec3 &p, const Vec3 &d, Ve
 
 // Ray parameter of the crossing with the plane through q turned by angle b about x, written
 // through its tangent tan_b. Returns false when the line is parallel to the plane.
-inline bool hit_tilted_plane(const Vec3 &q, double tan_b, const Vec3 &p, const Vec3 &d,
-                             Vec3 &crossing) {
+inline bool hit_tilted_plane(const Vec3& q, double tan_b, const Vec3& p, const Vec3& d,
+                             Vec3& crossing) {
     const double t = (q.z - (q.y - p.y) * tan_b - p.z) / (d.z - d.y * tan_b);
     if (!std::isfinite(t))
         return false;
@@ -43,7 +43,7 @@ inline bool hit_tilted_plane(const Vec3 &q, double tan_b, const Vec3 &p, const V
 }
 
 // Index ratio of surface k: forwards up to the retina, reciprocal beyond it.
-inline double index_ratio(const SurfaceTable &s, int k, int retina_index) {
+inline double index_ratio(const SurfaceTable& s, int k, int retina_index) {
     const double eta = k <= retina_index ? s.refractive_index[k - 1] / s.refractive_index[k]
                                          : s.refractive_index[k] / s.refractive_index[k + 1];
     if (!std::isfinite(eta))
@@ -52,7 +52,7 @@ inline double index_ratio(const SurfaceTable &s, int k, int retina_index) {
 }
 
 // Vector form of Snell's law at x on the sphere (centre m, signed radius r), ratio eta.
-inline void refract(const Vec3 &m, double r, double eta, const Vec3 &x, Vec3 &d) {
+inline void refract(const Vec3& m, double r, double eta, const Vec3& x, Vec3& d) {
     double nx = x.x - m.x, ny = x.y - m.y, nz = x.z - m.z;
     const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (!(len > 0.0))

@@ -56,7 +56,7 @@ LineStyle line_style_of(std::string_view style) {
 
 struct Position {
     std::int32_t x = 0, y = 0;
-    bool operator==(const Position &) const = default;
+    bool operator==(const Position&) const = default;
 };
 
 struct Layer {
@@ -67,7 +67,7 @@ struct Layer {
     std::unique_ptr<TextOutput> plot_file = std::make_unique<TextOutput>();
 };
 
-Layer &layer() {
+Layer& layer() {
     static Layer l;
     return l;
 }
@@ -108,12 +108,12 @@ std::string xy_text(std::int32_t x, std::int32_t y) {
 }
 
 // The plotter position of a world point, before truncation: NaN when it has none.
-void map_to_plotter(double x, double y, double &px, double &py) {
-    const PlotState &s = layer().state;
+void map_to_plotter(double x, double y, double& px, double& py) {
+    const PlotState& s = layer().state;
     const double x_min = s.world_window[0], y_min = s.world_window[1];
     const double w = static_cast<double>(s.world_window[2]) - x_min;
     const double h = static_cast<double>(s.world_window[3]) - y_min;
-    const IntBox &v = s.plotter_viewport;
+    const IntBox& v = s.plotter_viewport;
     // A window without width or height puts every point on the viewport's left or lower edge.
     const double fx = w != 0.0 ? (x - x_min) / w : (std::isnan(x) ? x : 0.0);
     const double fy = h != 0.0 ? (y - y_min) / h : (std::isnan(y) ? y : 0.0);
@@ -122,17 +122,17 @@ void map_to_plotter(double x, double y, double &px, double &py) {
 }
 
 bool strictly_inside(float x, float y) {
-    const auto &w = layer().state.world_window;
+    const auto& w = layer().state.world_window;
     return w[0] < x && x < w[2] && w[1] < y && y < w[3];
 }
 
 // The clamped plotter position of a polyline point; false when it has none (NaN).
-bool clamped_position(const PlotPoint &p, Position &out) {
+bool clamped_position(const PlotPoint& p, Position& out) {
     double px, py;
     map_to_plotter(p.x, p.y, px, py);
     if (std::isnan(px) || std::isnan(py))
         return false;
-    const IntBox &v = layer().state.plotter_viewport;
+    const IntBox& v = layer().state.plotter_viewport;
     // left, bottom, right, top
     if (px < v.x0)
         px = v.x0;
@@ -152,9 +152,9 @@ void register_close_hook() {
 
 } // namespace
 
-void graphics_open(int plot_mode, const std::string &file_stem, int stem_length) {
-    Layer &l = layer();
-    PlotState &s = l.state;
+void graphics_open(int plot_mode, const std::string& file_stem, int stem_length) {
+    Layer& l = layer();
+    PlotState& s = l.state;
     register_close_hook();
     s.plot_flag = plot_mode;
     std::string file_name;
@@ -190,7 +190,7 @@ void graphics_open(int plot_mode, const std::string &file_stem, int stem_length)
 }
 
 void graphics_close() {
-    Layer &l = layer();
+    Layer& l = layer();
     wait_for_enter();
     screen::set_video_mode(screen::text_mode);
     if (l.state.plot_flag == 1) {
@@ -201,7 +201,7 @@ void graphics_close() {
 }
 
 void set_view_area(float left, float top, float right, float bottom) {
-    PlotState &s = layer().state;
+    PlotState& s = layer().state;
     const double x0 = s.screen_area.x0, y0 = s.screen_area.y0;
     const double w = static_cast<double>(s.screen_area.x1) - x0;
     const double h = static_cast<double>(s.screen_area.y1) - y0;
@@ -213,7 +213,7 @@ void set_view_area(float left, float top, float right, float bottom) {
     screen::set_viewport(corner(w * left + x0), corner(h * top + y0), corner(w * right + x0),
                          corner(h * bottom + y0));
     if (s.plot_flag == 1) {
-        const IntBox &b = s.paper_box;
+        const IntBox& b = s.paper_box;
         const double bw = static_cast<double>(b.x1) - b.x0, bh = static_cast<double>(b.y1) - b.y0;
         s.plotter_viewport = {trunc_to_int(bw * left + b.x0),
                               trunc_to_int(bh * (1.0 - static_cast<double>(bottom)) + b.y0),
@@ -223,7 +223,7 @@ void set_view_area(float left, float top, float right, float bottom) {
 }
 
 void set_world_window(float x_min, float y_min, float x_max, float y_max) {
-    PlotState &s = layer().state;
+    PlotState& s = layer().state;
     screen::set_window(true, x_min, y_min, x_max, y_max);
     if (s.plot_flag == 1)
         s.world_window = {x_min, y_min, x_max, y_max};
@@ -280,7 +280,7 @@ void draw_rectangle(float x_min, float y_min, float x_max, float y_max,
 }
 
 void draw_point(float x, float y) {
-    Layer &l = layer();
+    Layer& l = layer();
     screen::set_pixel_window(x, y);
     if (!plotting() || !strictly_inside(x, y))
         return;
@@ -289,7 +289,7 @@ void draw_point(float x, float y) {
     if (!std::isfinite(px) || !std::isfinite(py))
         return;
     const Position p{trunc_to_int(px), trunc_to_int(py)};
-    for (const Position &cached : l.dot_cache)
+    for (const Position& cached : l.dot_cache)
         if (cached == p)
             return;
     write("PA" + xy_text(p.x, p.y) + ";PD;PU");
@@ -299,8 +299,8 @@ void draw_point(float x, float y) {
 }
 
 void draw_label(std::string_view text, int text_length, float x, float y) {
-    Layer &l = layer();
-    const PlotState &s = l.state;
+    Layer& l = layer();
+    const PlotState& s = l.state;
     const int n = std::clamp(text_length, 0, label_capacity);
     l.label_buffer.assign(label_capacity, ' ');
     l.label_buffer.replace(0, std::min<std::size_t>(n, text.size()),
@@ -327,7 +327,7 @@ void clear_view() {
     screen::clear_screen_area(1);
 }
 
-std::string format_fixed(float value, int integer_digits, int fraction_digits, int &text_length) {
+std::string format_fixed(float value, int integer_digits, int fraction_digits, int& text_length) {
     std::string result(label_capacity, ' ');
     const int s = value < 0.0f ? 1 : 0;
     const int n = std::clamp(integer_digits, 0, label_capacity - 1 - s);
@@ -374,9 +374,9 @@ std::string format_fixed(float value, int integer_digits, int fraction_digits, i
 }
 
 void draw_ticks(float first_x, float x_spacing, float first_y, float y_spacing) {
-    const PlotState &s = layer().state;
+    const PlotState& s = layer().state;
     const auto w = s.world_window;
-    const IntBox &v = s.plotter_viewport;
+    const IntBox& v = s.plotter_viewport;
     // A spacing that does not advance would never reach the far edge: one pair only.
     const double ty = (static_cast<double>(w[3]) - w[1]) * 120.0 /
                       (static_cast<double>(v.y1) - static_cast<double>(v.y0));
@@ -411,9 +411,9 @@ void draw_ticks(float first_x, float x_spacing, float first_y, float y_spacing) 
 }
 
 void draw_log_ticks() {
-    const PlotState &s = layer().state;
+    const PlotState& s = layer().state;
     const auto w = s.world_window;
-    const IntBox &v = s.plotter_viewport;
+    const IntBox& v = s.plotter_viewport;
     float decade = to_single(std::pow(10.0, std::trunc(static_cast<double>(w[1]))));
     const double t = (static_cast<double>(w[2]) - w[0]) * 60.0 /
                      (static_cast<double>(v.x1) - static_cast<double>(v.x0));
@@ -436,7 +436,7 @@ void draw_log_ticks() {
 }
 
 void reset_plot_layer() {
-    Layer &l = layer();
+    Layer& l = layer();
     if (screen::in_graphics_mode())
         screen::set_video_mode(screen::text_mode);
     l.state = PlotState{};

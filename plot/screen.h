@@ -23,7 +23,7 @@ struct VideoConfig {
     int pixels_across = 0;
     int pixels_down = 0;
 };
-void get_video_config(VideoConfig &config);
+void get_video_config(VideoConfig& config);
 
 // Colour 0 becomes 0x00BBGGRR with components of 6 bits.
 void set_background_color(std::uint32_t bgr);
@@ -86,16 +86,16 @@ struct TestScreen {
     bool write_png = false;
     bool fail_video_mode = false;
 };
-void use_test_screen(const TestScreen &options = {});
+void use_test_screen(const TestScreen& options = {});
 // Back to the real screen (window or ZIV.PNG by display, waiting for Enter).
 void use_real_screen();
 
 // The directory searched for font files when the current directory has none; by default the
 // directory of the running program.
-void set_program_directory(const std::string &directory);
+void set_program_directory(const std::string& directory);
 
 // Writes the framebuffer as an 8-bit palette PNG; false (errno set) on failure.
-bool write_png(const std::string &path);
+bool write_png(const std::string& path);
 
 } // namespace ziv::screen
 

@@ -10,12 +10,12 @@
 namespace ziv {
 namespace {
 
-std::function<void()> &enter_waiter() {
+std::function<void()>& enter_waiter() {
     static std::function<void()> waiter;
     return waiter;
 }
 
-std::function<void()> &close_hook() {
+std::function<void()>& close_hook() {
     static std::function<void()> hook;
     return hook;
 }
@@ -51,22 +51,24 @@ std::string format_console_double(double x) {
     return negative ? "-" + out : out;
 }
 
-std::string pad_left(const std::string &s, std::size_t width) {
+std::string pad_left(const std::string& s, std::size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
 } // namespace
 
-std::string format_console_line(const std::vector<ConsoleItem> &items) {
+std::string format_console_line(const std::vector<ConsoleItem>& items) {
+    if (items.empty())
+        return {};
     constexpr std::size_t last_column = 79;
     std::string result;
     std::string line = " ";
     bool first = true;
-    for (const ConsoleItem &item : items) {
+    for (const ConsoleItem& item : items) {
         std::string text;
-        if (const auto *s = std::get_if<std::string>(&item)) {
+        if (const auto* s = std::get_if<std::string>(&item)) {
             text = *s;
-        } else if (const auto *i = std::get_if<int>(&item)) {
+        } else if (const auto* i = std::get_if<int>(&item)) {
             text = pad_left(std::to_string(*i), first ? 11 : 12);
         } else {
             text = pad_left(format_console_double(std::get<double>(item)), first ? 24 : 25);
@@ -85,7 +87,7 @@ std::string format_console_line(const std::vector<ConsoleItem> &items) {
     return result + line;
 }
 
-void write_console_line(const std::vector<ConsoleItem> &items) {
+void write_console_line(const std::vector<ConsoleItem>& items) {
     std::string text = format_console_line(items);
     text += '\n';
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)

@@ -15,10 +15,10 @@ using ConsoleItem = std::variant<std::string, int, double>;
 // Free-form text of one console line: one leading blank, each number right-aligned in its
 // width (double 24, integer 11, one column more when not the first item). A line that would
 // pass column 79 continues on the next; the lines are joined by '\n', without a final one.
-std::string format_console_line(const std::vector<ConsoleItem> &items);
+std::string format_console_line(const std::vector<ConsoleItem>& items);
 
 // Writes format_console_line(items) and a line end to standard output.
-void write_console_line(const std::vector<ConsoleItem> &items = {});
+void write_console_line(const std::vector<ConsoleItem>& items = {});
 
 // Waits until the user presses Enter. By default one line of standard input is read and
 // discarded (end of input also returns); the graphics screen installs its own waiter.

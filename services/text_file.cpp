@@ -69,7 +69,7 @@ bool looks_like_merged_values(std::string_view s) {
 TextInput::TextInput(std::string name, std::string content)
     : name_(std::move(name)), text_(std::move(content)) {}
 
-void TextInput::fail(int line, const std::string &what) const {
+void TextInput::fail(int line, const std::string& what) const {
     throw ReadError(name_ + ":" + std::to_string(line) + ": " + what);
 }
 
@@ -82,7 +82,7 @@ void TextInput::skip_to_next_line() {
     }
 }
 
-bool TextInput::read_header(std::string &keyword) {
+bool TextInput::read_header(std::string& keyword) {
     if (!record_start_)
         skip_to_next_line();
     record_start_ = true;
@@ -169,7 +169,7 @@ std::string TextInput::next_value(std::string_view context, Kind kind) {
 void TextInput::read_values(std::span<int> values, std::string_view context) {
     if (!record_start_)
         skip_to_next_line();
-    for (int &v : values) {
+    for (int& v : values) {
         const std::string token = next_value(context, Kind::integer);
         errno = 0;
         const long long value = std::strtoll(token.c_str(), nullptr, 10);
@@ -183,9 +183,9 @@ void TextInput::read_values(std::span<int> values, std::string_view context) {
 void TextInput::read_values(std::span<double> values, std::string_view context) {
     if (!record_start_)
         skip_to_next_line();
-    for (double &v : values) {
+    for (double& v : values) {
         std::string token = next_value(context, Kind::real);
-        for (char &c : token)
+        for (char& c : token)
             if (c == 'd' || c == 'D')
                 c = 'e';
         errno = 0;
@@ -196,11 +196,11 @@ void TextInput::read_values(std::span<double> values, std::string_view context) 
     record_start_ = false;
 }
 
-TextInput open_text_file(const std::string &name) {
+TextInput open_text_file(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     if (!in) {
         // A missing file is created empty.
-        std::FILE *f = std::fopen(name.c_str(), "ab");
+        std::FILE* f = std::fopen(name.c_str(), "ab");
         if (!f)
             fail_io(name);
         std::fclose(f);
@@ -213,7 +213,7 @@ TextInput open_text_file(const std::string &name) {
     return TextInput(name, content.str());
 }
 
-void close_file(TextInput &) {}
+void close_file(TextInput&) {}
 
 TextOutput::~TextOutput() {
     if (file_) {
@@ -222,7 +222,7 @@ TextOutput::~TextOutput() {
     }
 }
 
-void open_output_file(TextOutput &file, const std::string &name) {
+void open_output_file(TextOutput& file, const std::string& name) {
     if (file.file_) {
         std::fclose(file.file_);
         std::remove(file.temporary_.c_str());
@@ -248,7 +248,7 @@ void open_output_file(TextOutput &file, const std::string &name) {
     file.temporary_ = pattern;
 }
 
-void write_record(TextOutput &file, std::string_view record) {
+void write_record(TextOutput& file, std::string_view record) {
     if (!file.file_)
         return;
     if (std::fwrite(record.data(), 1, record.size(), file.file_) != record.size() ||
@@ -256,10 +256,10 @@ void write_record(TextOutput &file, std::string_view record) {
         fail_io(file.target_);
 }
 
-void close_file(TextOutput &file) {
+void close_file(TextOutput& file) {
     if (!file.file_)
         return;
-    std::FILE *f = file.file_;
+    std::FILE* f = file.file_;
     file.file_ = nullptr;
     if (std::fclose(f) != 0) {
         std::remove(file.temporary_.c_str());

@@ -22,7 +22,7 @@ class TextInput {
     // Reads a quoted header; false at the end of the file. Two quotes in a row stand for one,
     // only the first 20 characters count, trailing blanks are dropped, the rest of the line is
     // ignored.
-    bool read_header(std::string &keyword);
+    bool read_header(std::string& keyword);
 
     // Reads one record of values. The record begins on a new line, values are separated by
     // blanks, tabs, commas or line ends, and whatever follows the last value on its line is
@@ -30,13 +30,13 @@ class TextInput {
     void read_values(std::span<int> values, std::string_view context);
     void read_values(std::span<double> values, std::string_view context);
 
-    const std::string &name() const { return name_; }
+    const std::string& name() const { return name_; }
 
   private:
     enum class Kind { integer, real };
     std::string next_value(std::string_view context, Kind kind);
     void skip_to_next_line();
-    [[noreturn]] void fail(int line, const std::string &what) const;
+    [[noreturn]] void fail(int line, const std::string& what) const;
 
     std::string name_;
     std::string text_;
@@ -47,33 +47,33 @@ class TextInput {
 
 // Opens a text file for reading; a missing file is created empty. A failure to read or create
 // it ends the program (fail_io).
-TextInput open_text_file(const std::string &name);
-void close_file(TextInput &file);
+TextInput open_text_file(const std::string& name);
+void close_file(TextInput& file);
 
 // A text file written record by record. The records go to a temporary file beside the target,
 // which close_file renames over it, so the target is never left half written.
 class TextOutput {
   public:
     TextOutput() = default;
-    TextOutput(const TextOutput &) = delete;
-    TextOutput &operator=(const TextOutput &) = delete;
+    TextOutput(const TextOutput&) = delete;
+    TextOutput& operator=(const TextOutput&) = delete;
     ~TextOutput(); // an unclosed file is discarded: the target keeps what it held
     bool is_open() const { return file_ != nullptr; }
 
   private:
-    friend void open_output_file(TextOutput &, const std::string &);
-    friend void write_record(TextOutput &, std::string_view);
-    friend void close_file(TextOutput &);
-    std::FILE *file_ = nullptr;
+    friend void open_output_file(TextOutput&, const std::string&);
+    friend void write_record(TextOutput&, std::string_view);
+    friend void close_file(TextOutput&);
+    std::FILE* file_ = nullptr;
     std::string target_;
     std::string temporary_;
 };
 
 // Creates the output; a failure ends the program (fail_io).
-void open_output_file(TextOutput &file, const std::string &name);
+void open_output_file(TextOutput& file, const std::string& name);
 // Writes one record ending in CR LF; a failure ends the program (fail_io).
-void write_record(TextOutput &file, std::string_view record);
+void write_record(TextOutput& file, std::string_view record);
 // Ends the file and renames it over its target.
-void close_file(TextOutput &file);
+void close_file(TextOutput& file);
 
 } // namespace ziv

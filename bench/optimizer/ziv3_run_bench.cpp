@@ -21,21 +21,21 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
+extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
 
 // One run of the program in dir, standard input closed, without a display: wall time in s.
-double run_program(const fs::path &dir, int &exit_code) {
+double run_program(const fs::path& dir, int& exit_code) {
     std::vector<std::string> env_text;
-    for (char **e = environ; *e; ++e) {
+    for (char** e = environ; *e; ++e) {
         const std::string v(*e);
         if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0)
             env_text.push_back(v);
     }
-    std::vector<char *> env;
-    for (std::string &v : env_text)
+    std::vector<char*> env;
+    for (std::string& v : env_text)
         env.push_back(v.data());
     env.push_back(nullptr);
 
@@ -48,7 +48,7 @@ double run_program(const fs::path &dir, int &exit_code) {
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     char program[] = ZIV3_PROGRAM;
-    char *argv[] = {program, nullptr};
+    char* argv[] = {program, nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     double seconds = 0.0;
@@ -78,7 +78,7 @@ std::string fresh_start_model(int target, int rays) {
 }
 
 // The same flow in this process, for the fit's counts; its console output is discarded.
-ziv::FitSummary run_in_process(const fs::path &dir) {
+ziv::FitSummary run_in_process(const fs::path& dir) {
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     std::fflush(stdout);
@@ -106,7 +106,7 @@ ziv::FitSummary run_in_process(const fs::path &dir) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const fs::path dir = fs::temp_directory_path() / ("ziv3-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);

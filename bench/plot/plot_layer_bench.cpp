@@ -25,7 +25,7 @@ class OpenLayer {
         screen::use_test_screen({1024, 768, false, false});
         screen::set_program_directory(ZIV_PROGRAM_DIR);
         reset_plot_layer();
-        std::FILE *saved = stdout;
+        std::FILE* saved = stdout;
         stdout = std::fopen("/dev/null", "w"); // the announcement lines
         graphics_open(1, "ziv", 6);
         std::fclose(stdout);
@@ -46,7 +46,7 @@ class OpenLayer {
     std::filesystem::path old_, dir_;
 };
 
-void BM_DrawPoint(benchmark::State &state) {
+void BM_DrawPoint(benchmark::State& state) {
     OpenLayer layer;
     int i = 0;
     for (auto _ : state) {
@@ -60,7 +60,7 @@ void BM_DrawPoint(benchmark::State &state) {
 }
 BENCHMARK(BM_DrawPoint);
 
-void BM_DrawPolyline(benchmark::State &state) {
+void BM_DrawPolyline(benchmark::State& state) {
     OpenLayer layer;
     std::vector<PlotPoint> points(static_cast<std::size_t>(state.range(0)));
     for (std::size_t k = 0; k < points.size(); ++k) {
@@ -73,7 +73,7 @@ void BM_DrawPolyline(benchmark::State &state) {
 }
 BENCHMARK(BM_DrawPolyline)->Arg(2)->Arg(100);
 
-void BM_DrawLabel(benchmark::State &state) {
+void BM_DrawLabel(benchmark::State& state) {
     OpenLayer layer;
     for (auto _ : state)
         draw_label("Chi^2 =  1.2345   10 deg", 24, -0.8f, 0.5f);
@@ -81,7 +81,7 @@ void BM_DrawLabel(benchmark::State &state) {
 }
 BENCHMARK(BM_DrawLabel);
 
-void BM_WritePng(benchmark::State &state) {
+void BM_WritePng(benchmark::State& state) {
     OpenLayer layer;
     for (auto _ : state)
         benchmark::DoNotOptimize(screen::write_png("bench.png"));

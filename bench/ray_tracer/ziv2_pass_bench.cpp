@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
+extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,15 +28,15 @@ struct Sample {
     int exit_code = -1;
 };
 
-Sample run_once(const fs::path &dir) {
+Sample run_once(const fs::path& dir) {
     std::vector<std::string> env_text;
-    for (char **e = environ; *e; ++e) {
+    for (char** e = environ; *e; ++e) {
         const std::string v(*e);
         if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0)
             env_text.push_back(v);
     }
-    std::vector<char *> env;
-    for (std::string &v : env_text)
+    std::vector<char*> env;
+    for (std::string& v : env_text)
         env.push_back(v.data());
     env.push_back(nullptr);
 
@@ -49,7 +49,7 @@ Sample run_once(const fs::path &dir) {
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     char program[] = ZIV2_PROGRAM;
-    char *argv[] = {program, nullptr};
+    char* argv[] = {program, nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     Sample s;
@@ -78,7 +78,7 @@ std::string fresh_start_model(int rays) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const fs::path dir = fs::temp_directory_path() / ("ziv2-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -90,7 +90,7 @@ int main(int argc, char **argv) {
     constexpr long memory_target_kib = 64 * 1024;
     std::printf("%-8s %6s %12s %12s %12s\n", "rays", "runs", "median [ms]", "min [ms]",
                 "peak [MiB]");
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::ofstream(dir / "ZIV.PAR", std::ios::binary) << fresh_start_model(c.rays);
         std::vector<double> times;
         long peak = 0;

@@ -38,7 +38,7 @@ struct Workload {
     long long surfaces_met = 0;             // by trace_ray over the whole set
 };
 
-Model read_model(const char *relative) {
+Model read_model(const char* relative) {
     const std::string name = std::string(ZIV_EXAMPLES) + "/" + relative;
     std::ifstream in(name, std::ios::binary);
     if (!in) {
@@ -53,15 +53,15 @@ Model read_model(const char *relative) {
 }
 
 // The rays that ZIV2 would trace for the grid: 20 accepted rays per object point.
-Workload make_workload(const char *relative) {
+Workload make_workload(const char* relative) {
     Workload w;
     w.model = read_model(relative);
-    Model &m = w.model;
+    Model& m = w.model;
     m.model_control.number_of_rays = 20;
     ziv::Sampling s;
     s.keeps_ray_directions = true;
     s.prepare(m);
-    const ziv::PlaneGeometry &g = m.plane_geometry;
+    const ziv::PlaneGeometry& g = m.plane_geometry;
     for (int n = 1; n <= m.model_control.object_point_count; ++n) {
         ziv::sample_object_point(m, s, n);
         for (int i = 1; i <= m.model_control.number_of_rays; ++i)
@@ -69,7 +69,7 @@ Workload make_workload(const char *relative) {
                               s.ray_directions.at(n, i)});
     }
     int full_path = -1;
-    for (const StartRay &r : w.rays) {
+    for (const StartRay& r : w.rays) {
         ziv::RayPath path;
         Vec3 p = r.point, d = r.direction;
         ziv::trace_ray(m, p, d, path);
@@ -79,7 +79,7 @@ Workload make_workload(const char *relative) {
         else if (path.path_count - 1 != full_path)
             full_path = -2;
     }
-    const ziv::SurfaceTable &t = m.surface_table;
+    const ziv::SurfaceTable& t = m.surface_table;
     const int retina = m.model_control.retina_index;
     for (int k = 1; k <= m.model_control.surface_count; ++k) {
         const double eta = k <= retina ? t.refractive_index[k - 1] / t.refractive_index[k]
@@ -95,27 +95,27 @@ Workload make_workload(const char *relative) {
     return w;
 }
 
-const Workload &fresh_start() {
+const Workload& fresh_start() {
     static const Workload w = make_workload("ZIV.PAR");
     return w;
 }
-const Workload &interpretation_eye() {
+const Workload& interpretation_eye() {
     static const Workload w = make_workload("interpretation-eye/ZIV.PAR");
     return w;
 }
 
 // Time per traced ray and per surface met (seconds, shown with their SI prefix).
-void report(benchmark::State &state, const Workload &w, long long surfaces) {
+void report(benchmark::State& state, const Workload& w, long long surfaces) {
     const auto per_item =
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
     state.counters["per_ray"] = benchmark::Counter(static_cast<double>(w.rays.size()), per_item);
     state.counters["per_surface"] = benchmark::Counter(static_cast<double>(surfaces), per_item);
 }
 
-void trace_all(benchmark::State &state, const Workload &w) {
+void trace_all(benchmark::State& state, const Workload& w) {
     ziv::RayPath path;
     for (auto _ : state) {
-        for (const StartRay &r : w.rays) {
+        for (const StartRay& r : w.rays) {
             Vec3 p = r.point, d = r.direction;
             ziv::trace_ray(w.model, p, d, path);
             benchmark::DoNotOptimize(p);
@@ -127,12 +127,12 @@ void trace_all(benchmark::State &state, const Workload &w) {
 }
 
 // The bare arithmetic: intersection with the vertex half of each sphere, then Snell's law.
-void reference_all(benchmark::State &state, const Workload &w) {
+void reference_all(benchmark::State& state, const Workload& w) {
     for (auto _ : state) {
-        for (const StartRay &r : w.rays) {
+        for (const StartRay& r : w.rays) {
             double px = r.point.x, py = r.point.y, pz = r.point.z;
             double dx = r.direction.x, dy = r.direction.y, dz = r.direction.z;
-            for (const ReferenceSurface &s : w.surfaces) {
+            for (const ReferenceSurface& s : w.surfaces) {
                 const double vx = px - s.centre.x, vy = py - s.centre.y, vz = pz - s.centre.z;
                 const double b = dx * vx + dy * vy + dz * vz;
                 const double disc = b * b - (vx * vx + vy * vy + vz * vz - s.radius * s.radius);
@@ -170,16 +170,16 @@ void reference_all(benchmark::State &state, const Workload &w) {
            static_cast<long long>(w.rays.size()) * static_cast<long long>(w.surfaces.size()));
 }
 
-void BM_TraceRay_FreshStart(benchmark::State &state) {
+void BM_TraceRay_FreshStart(benchmark::State& state) {
     trace_all(state, fresh_start());
 }
-void BM_Reference_FreshStart(benchmark::State &state) {
+void BM_Reference_FreshStart(benchmark::State& state) {
     reference_all(state, fresh_start());
 }
-void BM_TraceRay_InterpretationEye(benchmark::State &state) {
+void BM_TraceRay_InterpretationEye(benchmark::State& state) {
     trace_all(state, interpretation_eye());
 }
-void BM_Reference_InterpretationEye(benchmark::State &state) {
+void BM_Reference_InterpretationEye(benchmark::State& state) {
     reference_all(state, interpretation_eye());
 }
 

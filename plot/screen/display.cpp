@@ -16,21 +16,21 @@ namespace ziv::screen::detail {
 namespace {
 
 struct Window {
-    SDL_Window *window = nullptr;
-    SDL_Surface *indexed = nullptr; // the framebuffer seen as an 8-bit surface
+    SDL_Window* window = nullptr;
+    SDL_Surface* indexed = nullptr; // the framebuffer seen as an 8-bit surface
     bool closed_by_user = false;
     Uint64 last_shown = 0;
 };
 
-Window &win() {
+Window& win() {
     static Window w;
     return w;
 }
 
 constexpr Uint64 refresh_interval_ms = 40;
 
-bool named(const char *variable) {
-    const char *value = std::getenv(variable);
+bool named(const char* variable) {
+    const char* value = std::getenv(variable);
     return value && *value;
 }
 
@@ -45,7 +45,7 @@ std::string display_drivers() {
 }
 
 // The largest 4:3 size within the given area, at least 640 x 480.
-void fit_four_by_three(int area_w, int area_h, int &width, int &height) {
+void fit_four_by_three(int area_w, int area_h, int& width, int& height) {
     const int k = std::max(160, std::min(area_w / 4, area_h / 3));
     width = 4 * k;
     height = 3 * k;
@@ -53,8 +53,8 @@ void fit_four_by_three(int area_w, int area_h, int &width, int &height) {
 
 // The indexed surface is made when the framebuffer exists, after the mode is set.
 bool ensure_surface() {
-    Window &w = win();
-    Framebuffer &fb = framebuffer();
+    Window& w = win();
+    Framebuffer& fb = framebuffer();
     if (w.indexed && w.indexed->w == fb.width && w.indexed->h == fb.height &&
         w.indexed->pixels == fb.pixels.data())
         return true;
@@ -66,17 +66,17 @@ bool ensure_surface() {
 }
 
 void show() {
-    Window &w = win();
+    Window& w = win();
     if (!w.window || w.closed_by_user || !ensure_surface())
         return;
-    const Framebuffer &fb = framebuffer();
+    const Framebuffer& fb = framebuffer();
     SDL_Color colors[16];
     for (int c = 0; c < 16; ++c)
         colors[c] = {static_cast<Uint8>(fb.palette[c] >> 16),
                      static_cast<Uint8>(fb.palette[c] >> 8), static_cast<Uint8>(fb.palette[c]),
                      255};
     SDL_SetPaletteColors(w.indexed->format->palette, colors, 0, 16);
-    SDL_Surface *target = SDL_GetWindowSurface(w.window);
+    SDL_Surface* target = SDL_GetWindowSurface(w.window);
     if (target) {
         SDL_BlitSurface(w.indexed, nullptr, target, nullptr);
         SDL_UpdateWindowSurface(w.window);
@@ -88,7 +88,7 @@ enum class WindowEvent { none, enter, closed };
 
 // Handles the pending events; reports Enter and a closing of the window.
 WindowEvent handle_events() {
-    Window &w = win();
+    Window& w = win();
     WindowEvent result = WindowEvent::none;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -114,7 +114,7 @@ WindowEvent handle_events() {
 
 } // namespace
 
-bool open_window(int &width, int &height) {
+bool open_window(int& width, int& height) {
     const std::string drivers = display_drivers();
     if (drivers.empty())
         return false;
@@ -123,7 +123,7 @@ bool open_window(int &width, int &height) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
-    const char *driver = SDL_GetCurrentVideoDriver();
+    const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -132,9 +132,9 @@ bool open_window(int &width, int &height) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         SDL_GetDisplayBounds(0, &usable);
     fit_four_by_three(usable.w, usable.h, width, height);
-    Window &w = win();
+    Window& w = win();
     w.closed_by_user = false;
-    const char *title = program_invocation_short_name;
+    const char* title = program_invocation_short_name;
     w.window = SDL_CreateWindow(title && *title ? title : "ZIV", SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (!w.window) {
@@ -158,7 +158,7 @@ bool window_is_open() {
 }
 
 void close_window() {
-    Window &w = win();
+    Window& w = win();
     if (w.indexed)
         SDL_FreeSurface(w.indexed);
     if (w.window)
@@ -168,7 +168,7 @@ void close_window() {
 }
 
 void refresh_window() {
-    Window &w = win();
+    Window& w = win();
     if (!w.window || w.closed_by_user)
         return;
     const Uint64 now = SDL_GetTicks64();
@@ -187,7 +187,7 @@ void read_input_line() {
 
 void wait_in_window() {
     std::fflush(stdout);
-    Window &w = win();
+    Window& w = win();
     if (!w.window || w.closed_by_user)
         return;
     handle_events(); // what was pressed while drawing does not count

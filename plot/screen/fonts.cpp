@@ -38,21 +38,21 @@ struct Fonts {
     int current = -1;
 };
 
-Fonts &fonts() {
+Fonts& fonts() {
     static Fonts f;
     return f;
 }
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (char &c : out)
+    for (char& c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 // Opens every raster face of one file; false when it holds none.
-bool add_font_file(const std::string &path) {
-    Fonts &f = fonts();
+bool add_font_file(const std::string& path) {
+    Fonts& f = fonts();
     FT_Face probe = nullptr;
     if (FT_New_Face(f.library, path.c_str(), -1, &probe) != 0)
         return false;
@@ -86,24 +86,24 @@ bool add_font_file(const std::string &path) {
     return any;
 }
 
-int register_in(const std::filesystem::path &directory, std::string_view pattern) {
+int register_in(const std::filesystem::path& directory, std::string_view pattern) {
     std::vector<std::string> names;
     std::error_code ec;
     const std::string pat(pattern);
-    for (const auto &entry : std::filesystem::directory_iterator(directory, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
         const std::string name = entry.path().filename().string();
         std::error_code type_ec;
         if (entry.is_regular_file(type_ec) && fnmatch(pat.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
             names.push_back(entry.path().string());
     }
     std::sort(names.begin(), names.end());
-    for (const std::string &name : names)
+    for (const std::string& name : names)
         add_font_file(name);
     return static_cast<int>(fonts().faces.size());
 }
 
-const Glyph &glyph_of(Face &face, unsigned char code) {
-    Glyph &g = face.glyphs[code];
+const Glyph& glyph_of(Face& face, unsigned char code) {
+    Glyph& g = face.glyphs[code];
     if (g.loaded)
         return g;
     g.loaded = true;
@@ -111,7 +111,7 @@ const Glyph &glyph_of(Face &face, unsigned char code) {
     if (FT_Load_Glyph(face.face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
         return g;
     const FT_GlyphSlot slot = face.face->glyph;
-    const FT_Bitmap &bm = slot->bitmap;
+    const FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.width = static_cast<int>(bm.width);
@@ -119,7 +119,7 @@ const Glyph &glyph_of(Face &face, unsigned char code) {
     g.advance = static_cast<int>(slot->advance.x >> 6);
     g.bits.assign(static_cast<std::size_t>(g.width) * g.rows, 0);
     for (int r = 0; r < g.rows; ++r) {
-        const unsigned char *row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
+        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
         for (int c = 0; c < g.width; ++c) {
             const bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[c >> 3] >> (7 - (c & 7))) & 1
                                                                 : row[c] >= 128;
@@ -130,7 +130,7 @@ const Glyph &glyph_of(Face &face, unsigned char code) {
 }
 
 // Parses a whole number after position i; nullopt when none.
-std::optional<int> read_number(std::string_view s, std::size_t &i) {
+std::optional<int> read_number(std::string_view s, std::size_t& i) {
     long value = 0;
     std::size_t start = i;
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
@@ -145,15 +145,15 @@ std::optional<int> read_number(std::string_view s, std::size_t &i) {
 } // namespace
 
 void release_fonts() {
-    Fonts &f = fonts();
-    for (Face &face : f.faces)
+    Fonts& f = fonts();
+    for (Face& face : f.faces)
         FT_Done_Face(face.face);
     f.faces.clear();
     f.current = -1;
 }
 
-int register_font_files(std::string_view pattern, const std::string &program_directory) {
-    Fonts &f = fonts();
+int register_font_files(std::string_view pattern, const std::string& program_directory) {
+    Fonts& f = fonts();
     release_fonts();
     if (!f.library && FT_Init_FreeType(&f.library) != 0) {
         f.library = nullptr;
@@ -165,7 +165,7 @@ int register_font_files(std::string_view pattern, const std::string &program_dir
 }
 
 int select_font(std::string_view options) {
-    Fonts &f = fonts();
+    Fonts& f = fonts();
     std::string typeface;
     std::optional<int> height, width, number;
     bool best_fit = false;
@@ -198,7 +198,7 @@ int select_font(std::string_view options) {
     int best = -1;
     for (int pass = 0; pass < 2 && best < 0; ++pass) {
         for (int k = 0; k < static_cast<int>(f.faces.size()); ++k) {
-            const Face &face = f.faces[k];
+            const Face& face = f.faces[k];
             const bool same_family = typeface.empty() || lower(face.family) == typeface;
             if (pass == 0 && !same_family)
                 continue;
@@ -223,14 +223,14 @@ int select_font(std::string_view options) {
 }
 
 int draw_text(std::string_view text, int x, int y, int color) {
-    Fonts &f = fonts();
+    Fonts& f = fonts();
     if (f.current < 0 || f.current >= static_cast<int>(f.faces.size()))
         return 0;
-    Face &face = f.faces[f.current];
+    Face& face = f.faces[f.current];
     const int baseline = y + face.ascent;
     long pen = x;
     for (const char ch : text) {
-        const Glyph &g = glyph_of(face, static_cast<unsigned char>(ch));
+        const Glyph& g = glyph_of(face, static_cast<unsigned char>(ch));
         const long gx = pen + g.left;
         const long gy = baseline - g.top;
         for (int r = 0; r < g.rows; ++r)

@@ -19,7 +19,7 @@
 namespace ziv::screen {
 namespace detail {
 
-Framebuffer &framebuffer() {
+Framebuffer& framebuffer() {
     static Framebuffer fb;
     return fb;
 }
@@ -75,7 +75,7 @@ struct ScreenState {
     double px = 0.0, py = 0.0; // current position in pixels
 };
 
-ScreenState &state() {
+ScreenState& state() {
     static ScreenState s;
     return s;
 }
@@ -87,8 +87,8 @@ std::string default_program_directory() {
 }
 
 void reset_drawing_state() {
-    ScreenState &s = state();
-    const Framebuffer &fb = framebuffer();
+    ScreenState& s = state();
+    const Framebuffer& fb = framebuffer();
     s.vx0 = s.cx0 = 0;
     s.vy0 = s.cy0 = 0;
     s.vx1 = s.cx1 = fb.width - 1;
@@ -103,7 +103,7 @@ void reset_drawing_state() {
 }
 
 void allocate_framebuffer(int width, int height) {
-    Framebuffer &fb = framebuffer();
+    Framebuffer& fb = framebuffer();
     fb.width = width;
     fb.height = height;
     fb.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -113,8 +113,8 @@ void allocate_framebuffer(int width, int height) {
 }
 
 // Pixel coordinates of a world point, before rounding.
-void world_to_pixel(double x, double y, double &px, double &py) {
-    const ScreenState &s = state();
+void world_to_pixel(double x, double y, double& px, double& py) {
+    const ScreenState& s = state();
     if (!s.window_set) {
         px = s.vx0 + x;
         py = s.vy0 + y;
@@ -130,7 +130,7 @@ int nearest(double v) {
 }
 
 void plot_pattern_pixel(int x, int y) {
-    ScreenState &s = state();
+    ScreenState& s = state();
     const bool on = (s.mask >> (15 - s.phase)) & 1u;
     s.phase = (s.phase + 1) & 15;
     if (on)
@@ -160,7 +160,7 @@ void bresenham(int x0, int y0, int x1, int y1) {
 }
 
 // Cuts the segment to the rectangle (Liang-Barsky); false when nothing of it is inside.
-bool clip_segment(double &x0, double &y0, double &x1, double &y1, double left, double top,
+bool clip_segment(double& x0, double& y0, double& x1, double& y1, double left, double top,
                   double right, double bottom) {
     double t0 = 0.0, t1 = 1.0;
     const double dx = x1 - x0, dy = y1 - y0;
@@ -191,7 +191,7 @@ bool clip_segment(double &x0, double &y0, double &x1, double &y1, double left, d
 void draw_pixel_line(double x0, double y0, double x1, double y1) {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
         return;
-    const ScreenState &s = state();
+    const ScreenState& s = state();
     // Within this range the whole line is stepped, so the dash pattern keeps its phase; a
     // longer one is first cut to the clip rectangle.
     constexpr double near_range = 32768.0;
@@ -217,15 +217,15 @@ bool fits_int(double v) {
 } // namespace
 
 void detail::put_clipped_pixel(int x, int y, int c) {
-    const ScreenState &s = state();
+    const ScreenState& s = state();
     if (x < s.cx0 || x > s.cx1 || y < s.cy0 || y > s.cy1)
         return;
-    Framebuffer &fb = framebuffer();
+    Framebuffer& fb = framebuffer();
     fb.pixels[static_cast<std::size_t>(y) * fb.width + x] = static_cast<std::uint8_t>(c & 15);
 }
 
 int set_video_mode(int mode) {
-    ScreenState &s = state();
+    ScreenState& s = state();
     if (mode == text_mode) {
         if (s.windowed)
             detail::close_window();
@@ -271,8 +271,8 @@ int set_video_mode(int mode) {
     return 1;
 }
 
-void get_video_config(VideoConfig &config) {
-    const Framebuffer &fb = framebuffer();
+void get_video_config(VideoConfig& config) {
+    const Framebuffer& fb = framebuffer();
     config.pixels_across = state().graphics ? fb.width : 0;
     config.pixels_down = state().graphics ? fb.height : 0;
 }
@@ -283,7 +283,7 @@ void set_background_color(std::uint32_t bgr) {
 }
 
 int register_fonts(std::string_view pattern) {
-    ScreenState &s = state();
+    ScreenState& s = state();
     if (s.program_directory.empty())
         s.program_directory = default_program_directory();
     return detail::register_font_files(pattern, s.program_directory);
@@ -294,8 +294,8 @@ int set_font(std::string_view options) {
 }
 
 void set_viewport(int x0, int y0, int x1, int y1) {
-    ScreenState &s = state();
-    const Framebuffer &fb = framebuffer();
+    ScreenState& s = state();
+    const Framebuffer& fb = framebuffer();
     s.vx0 = std::min(x0, x1);
     s.vx1 = std::max(x0, x1);
     s.vy0 = std::min(y0, y1);
@@ -308,7 +308,7 @@ void set_viewport(int x0, int y0, int x1, int y1) {
 }
 
 void set_window(bool y_upward, double x_min, double y_min, double x_max, double y_max) {
-    ScreenState &s = state();
+    ScreenState& s = state();
     const double w = x_max - x_min, h = y_max - y_min;
     // A window of no width or height maps everything onto the viewport's first column or row.
     s.sx = (w != 0.0 && std::isfinite(w)) ? (s.vx1 - s.vx0) / w : 0.0;
@@ -333,12 +333,12 @@ void set_line_style(std::uint16_t mask) {
 }
 
 void move_to_window(double x, double y) {
-    ScreenState &s = state();
+    ScreenState& s = state();
     world_to_pixel(x, y, s.px, s.py);
 }
 
 void line_to_window(double x, double y) {
-    ScreenState &s = state();
+    ScreenState& s = state();
     double nx, ny;
     world_to_pixel(x, y, nx, ny);
     if (s.graphics)
@@ -350,7 +350,7 @@ void line_to_window(double x, double y) {
 }
 
 void set_pixel_window(double x, double y) {
-    ScreenState &s = state();
+    ScreenState& s = state();
     double px, py;
     world_to_pixel(x, y, px, py);
     if (s.graphics && fits_int(px) && fits_int(py))
@@ -360,7 +360,7 @@ void set_pixel_window(double x, double y) {
 }
 
 void out_font_text(std::string_view text) {
-    ScreenState &s = state();
+    ScreenState& s = state();
     if (!s.graphics || !fits_int(s.px) || !fits_int(s.py))
         return;
     s.px += detail::draw_text(text, nearest(s.px), nearest(s.py), s.color);
@@ -369,10 +369,10 @@ void out_font_text(std::string_view text) {
 }
 
 void clear_screen_area(int) {
-    ScreenState &s = state();
+    ScreenState& s = state();
     if (!s.graphics)
         return;
-    Framebuffer &fb = framebuffer();
+    Framebuffer& fb = framebuffer();
     for (int y = s.cy0; y <= s.cy1; ++y)
         std::fill_n(fb.pixels.begin() + static_cast<std::ptrdiff_t>(y) * fb.width + s.cx0,
                     std::max(0, s.cx1 - s.cx0 + 1), std::uint8_t{0});
@@ -385,7 +385,7 @@ ScreenSize screen_size() {
 }
 
 int pixel(int x, int y) {
-    const Framebuffer &fb = framebuffer();
+    const Framebuffer& fb = framebuffer();
     if (x < 0 || y < 0 || x >= fb.width || y >= fb.height)
         return -1;
     return fb.pixels[static_cast<std::size_t>(y) * fb.width + x];
@@ -399,7 +399,7 @@ std::uint32_t palette_rgb(int c) {
     return framebuffer().palette[c & 15];
 }
 
-void use_test_screen(const TestScreen &options) {
+void use_test_screen(const TestScreen& options) {
     if (state().graphics)
         set_video_mode(text_mode);
     state().test_screen = true;
@@ -412,18 +412,18 @@ void use_real_screen() {
     state().test_screen = false;
 }
 
-void set_program_directory(const std::string &directory) {
+void set_program_directory(const std::string& directory) {
     state().program_directory = directory;
 }
 
-bool write_png(const std::string &path) {
-    const Framebuffer &fb = framebuffer();
+bool write_png(const std::string& path) {
+    const Framebuffer& fb = framebuffer();
     if (fb.width < 1 || fb.height < 1) {
         errno = EINVAL;
         return false;
     }
     const std::string temporary = path + ".part";
-    std::FILE *f = std::fopen(temporary.c_str(), "wb");
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

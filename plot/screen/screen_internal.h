@@ -16,20 +16,20 @@ struct Framebuffer {
     std::vector<std::uint8_t> pixels;        // colour indices, row by row from the top
     std::array<std::uint32_t, 16> palette{}; // 0xRRGGBB
 };
-Framebuffer &framebuffer();
+Framebuffer& framebuffer();
 
 // Sets the pixel in colour c when it lies inside the clip rectangle.
 void put_clipped_pixel(int x, int y, int c);
 
 // Fonts: the registered raster faces and the selected one.
-int register_font_files(std::string_view pattern, const std::string &program_directory);
+int register_font_files(std::string_view pattern, const std::string& program_directory);
 int select_font(std::string_view options);
 // Draws text with its top-left corner at (x, y); returns the advance in pixels.
 int draw_text(std::string_view text, int x, int y, int color);
 void release_fonts();
 
 // The window of a display. open_window gives false when no display is available.
-bool open_window(int &width, int &height);
+bool open_window(int& width, int& height);
 void close_window();
 bool window_is_open();
 // Shows the framebuffer when the last showing is more than a moment ago, and handles the

@@ -18,38 +18,38 @@ constexpr int color_object = 12;
 constexpr int color_rays = 14;
 constexpr int color_outlines = 15;
 
-void draw_segment(const LineSegment &segment) {
+void draw_segment(const LineSegment& segment) {
     const PlotPoint points[2] = {segment.from, segment.to};
     draw_polyline(points, 2, "----");
 }
 
-void draw_points(const std::vector<PlotPoint> &points) {
+void draw_points(const std::vector<PlotPoint>& points) {
     if (!points.empty())
         draw_polyline(points, static_cast<int>(points.size()), "----");
 }
 
-Vec3 object_point(const Model &model, int n) {
-    const PlaneGeometry &pg = model.plane_geometry;
+Vec3 object_point(const Model& model, int n) {
+    const PlaneGeometry& pg = model.plane_geometry;
     return {pg.object_point_x[n], pg.object_point_y[n], pg.object_point_z[n]};
 }
 
 // Room for every object point and ray that the views store.
-void prepare_ray_directions(const Model &model, Sampling &sampling) {
+void prepare_ray_directions(const Model& model, Sampling& sampling) {
     const int points = model.model_control.object_point_count;
     const int rays = std::max(1, model.model_control.number_of_rays);
-    RayDirections &rd = sampling.ray_directions;
+    RayDirections& rd = sampling.ray_directions;
     if (rd.object_points() < points || rd.rays_per_point() < rays)
         rd.resize(std::max(points, rd.object_points()), std::max(rays, rd.rays_per_point()));
 }
 
-Vec3 unit(const Vec3 &v) {
+Vec3 unit(const Vec3& v) {
     const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return {v.x / length, v.y / length, v.z / length};
 }
 
 // The accepted ray of sampling.ray_path from its start up to the retina; with display_object
 // 0 it starts where its first segment reaches the left edge of the window.
-void draw_ray_to_retina(const Model &model, const RayPath &path) {
+void draw_ray_to_retina(const Model& model, const RayPath& path) {
     const int last = std::min(path.retina_path_index, path.path_count);
     if (last < 1)
         return;
@@ -65,13 +65,13 @@ void draw_ray_to_retina(const Model &model, const RayPath &path) {
 
 } // namespace
 
-void draw_lens_outline(const Model &model, int first_surface, int second_surface) {
-    for (const OutlineArc &arc : lens_outline(model, first_surface, second_surface))
+void draw_lens_outline(const Model& model, int first_surface, int second_surface) {
+    for (const OutlineArc& arc : lens_outline(model, first_surface, second_surface))
         draw_polyline(arc.points, static_cast<int>(arc.points.size()), "----");
 }
 
-void draw_eye_section(const Model &model, Sampling &sampling) {
-    const ModelControl &mc = model.model_control;
+void draw_eye_section(const Model& model, Sampling& sampling) {
+    const ModelControl& mc = model.model_control;
     const int c = mc.cornea_index, r = mc.retina_index;
 
     set_pen_color(color_object);
@@ -79,7 +79,7 @@ void draw_eye_section(const Model &model, Sampling &sampling) {
         draw_segment(edge_on_plane_line(model.plane_geometry.object_plane));
 
     set_pen_color(color_iris);
-    for (const LineSegment &segment : iris_segments(model))
+    for (const LineSegment& segment : iris_segments(model))
         draw_segment(segment);
 
     set_pen_color(color_outlines);
@@ -108,8 +108,8 @@ void draw_eye_section(const Model &model, Sampling &sampling) {
     }
 }
 
-void draw_interpretation_eye_section(const Model &model, Sampling &sampling) {
-    const ModelControl &mc = model.model_control;
+void draw_interpretation_eye_section(const Model& model, Sampling& sampling) {
+    const ModelControl& mc = model.model_control;
     const int r = mc.retina_index, s = mc.surface_count;
 
     set_pen_color(color_picture_plane);
@@ -125,7 +125,7 @@ void draw_interpretation_eye_section(const Model &model, Sampling &sampling) {
         draw_lens_outline(model, s - 3, r + 3); // nucleus
 
     set_pen_color(color_rays);
-    const RayDirections &directions = sampling.ray_directions;
+    const RayDirections& directions = sampling.ray_directions;
     const int point_count = std::min(mc.object_point_count, directions.object_points());
     const int ray_count = std::min(mc.number_of_rays, directions.rays_per_point());
     const double edge_z = first_surface_left_edge(model);

@@ -20,8 +20,8 @@ struct OutlineAngles {
     double alpha_second = fallback_half_angle;
 };
 
-OutlineAngles outline_angles(const Model &model, int a, int b) {
-    const SurfaceTable &st = model.surface_table;
+OutlineAngles outline_angles(const Model& model, int a, int b) {
+    const SurfaceTable& st = model.surface_table;
     const double za = st.curvature_centre[a].z, ya = st.curvature_centre[a].y;
     const double zb = st.curvature_centre[b].z, yb = st.curvature_centre[b].y;
     const double ra = st.radius[a], rb = st.radius[b];
@@ -53,8 +53,8 @@ OutlineAngles outline_angles(const Model &model, int a, int b) {
     return angles;
 }
 
-OutlineArc make_arc(const Model &model, int surface, double phi, double alpha) {
-    const SurfaceTable &st = model.surface_table;
+OutlineArc make_arc(const Model& model, int surface, double phi, double alpha) {
+    const SurfaceTable& st = model.surface_table;
     OutlineArc arc;
     arc.surface = surface;
     arc.centre_z = st.curvature_centre[surface].z;
@@ -79,11 +79,11 @@ OutlineArc make_arc(const Model &model, int surface, double phi, double alpha) {
 
 } // namespace
 
-std::vector<OutlineArc> lens_outline(const Model &model, int first_surface, int second_surface) {
+std::vector<OutlineArc> lens_outline(const Model& model, int first_surface, int second_surface) {
     const OutlineAngles angles = outline_angles(model, first_surface, second_surface);
     std::vector<OutlineArc> arcs;
     arcs.push_back(make_arc(model, first_surface, angles.phi, angles.alpha_first));
-    const ModelControl &mc = model.model_control;
+    const ModelControl& mc = model.model_control;
     if (first_surface != mc.cornea_index && first_surface != mc.surface_count)
         arcs.push_back(make_arc(model, second_surface, angles.phi, angles.alpha_second));
     return arcs;

@@ -36,9 +36,9 @@ struct OutlineArc {
 
 // The arcs that draw_lens_outline draws: the arc of first_surface and, unless first_surface is
 // the cornea's front surface or the last surface, the arc of second_surface.
-std::vector<OutlineArc> lens_outline(const Model &model, int first_surface, int second_surface);
+std::vector<OutlineArc> lens_outline(const Model& model, int first_surface, int second_surface);
 // Draws each arc of lens_outline as one solid polyline in the current colour.
-void draw_lens_outline(const Model &model, int first_surface, int second_surface);
+void draw_lens_outline(const Model& model, int first_surface, int second_surface);
 
 // ---- Eye section view ------------------------------------------------------------------
 
@@ -47,27 +47,27 @@ struct LineSegment {
 };
 
 // A plane seen edge-on: the line of its size through its turned vertex (z across, y up).
-LineSegment edge_on_plane_line(const Plane &plane);
+LineSegment edge_on_plane_line(const Plane& plane);
 // Half chord at the pupil centre of the circle of a surface: where the iris plane meets it.
-double iris_half_chord(const Model &model, int surface);
+double iris_half_chord(const Model& model, int surface);
 // The two iris segments, + side first, from the pupil edge to the eyeball's outline.
-std::array<LineSegment, 2> iris_segments(const Model &model);
+std::array<LineSegment, 2> iris_segments(const Model& model);
 
 // The left edge of the window when the view starts at the first surface.
-double first_surface_left_edge(const Model &model);
+double first_surface_left_edge(const Model& model);
 // The point where the line through p and q reaches z = edge_z, as (z, y). Returns false (and
 // leaves `point` alone) when the line does not reach it at a finite, drawable height.
-bool point_at_left_edge(const Vec3 &p, const Vec3 &q, double edge_z, PlotPoint &point);
+bool point_at_left_edge(const Vec3& p, const Vec3& q, double edge_z, PlotPoint& point);
 
 // The eye view: object line, iris, outlines and ray fans up to the retina. Stores the start
 // direction of every ray drawn in sampling.ray_directions.
-void draw_eye_section(const Model &model, Sampling &sampling);
+void draw_eye_section(const Model& model, Sampling& sampling);
 
 // ---- Interpretation eye view -----------------------------------------------------------
 
 // The picture plane, the interpretation eye's outlines and the rays of the eye view traced
 // again from the stored directions, drawn beyond the eye's retina.
-void draw_interpretation_eye_section(const Model &model, Sampling &sampling);
+void draw_interpretation_eye_section(const Model& model, Sampling& sampling);
 
 // ---- The program -----------------------------------------------------------------------
 
@@ -80,10 +80,10 @@ struct AxisWindow {
 // The window along the axis: from the object plane (display_object 1) or the first surface
 // to the retina, a fifth of the span added on both sides; half height for equal scales in
 // one view or in each of two views.
-AxisWindow lens_system_window(const Model &model);
+AxisWindow lens_system_window(const Model& model);
 
 // Why the model cannot be drawn, as its "Error: ..." line; empty when it can.
-std::string lens_system_model_error(const Model &model);
+std::string lens_system_model_error(const Model& model);
 
 // Reads ZIV.PAR, draws the views and the caption, waits for Enter. Returns the exit code.
 int lens_system_main();

@@ -16,23 +16,23 @@ PlotPoint drawable_point(double z, double y) {
             static_cast<float>(std::clamp(y, -drawable_limit, drawable_limit))};
 }
 
-LineSegment edge_on_plane_line(const Plane &plane) {
+LineSegment edge_on_plane_line(const Plane& plane) {
     const double h = plane.size / 2.0;
     const double s = std::sin(plane.angle), c = std::cos(plane.angle);
     const double zv = plane.rotated_vertex.z, yv = plane.rotated_vertex.y;
     return {drawable_point(zv + h * s, yv + h * c), drawable_point(zv - h * s, yv - h * c)};
 }
 
-double iris_half_chord(const Model &model, int surface) {
-    const Vec3 &q = model.iris_geometry.iris.rotated_vertex;
-    const Vec3 &centre = model.surface_table.curvature_centre[surface];
+double iris_half_chord(const Model& model, int surface) {
+    const Vec3& q = model.iris_geometry.iris.rotated_vertex;
+    const Vec3& centre = model.surface_table.curvature_centre[surface];
     const double e = std::hypot(centre.y - q.y, centre.z - q.z);
     const double r = model.surface_table.radius[surface];
     return std::fabs(r) > e ? std::sqrt(r * r - e * e) : 0.0;
 }
 
-std::array<LineSegment, 2> iris_segments(const Model &model) {
-    const Iris &iris = model.iris_geometry.iris;
+std::array<LineSegment, 2> iris_segments(const Model& model) {
+    const Iris& iris = model.iris_geometry.iris;
     const int c = model.model_control.cornea_index;
     const int r = model.model_control.retina_index;
     // Where the iris meets the outline of the eyeball.
@@ -46,13 +46,13 @@ std::array<LineSegment, 2> iris_segments(const Model &model) {
               drawable_point(zq - outer * s, yq - outer * co)}}};
 }
 
-double first_surface_left_edge(const Model &model) {
-    const SurfaceTable &st = model.surface_table;
+double first_surface_left_edge(const Model& model) {
+    const SurfaceTable& st = model.surface_table;
     const double span = st.position[model.model_control.retina_index] - st.position[1];
     return st.position[1] - span / 5.0;
 }
 
-bool point_at_left_edge(const Vec3 &p, const Vec3 &q, double edge_z, PlotPoint &point) {
+bool point_at_left_edge(const Vec3& p, const Vec3& q, double edge_z, PlotPoint& point) {
     // A segment parallel to the y axis never reaches the edge; one nearly parallel reaches it
     // beyond any drawable height. Either keeps its own first point.
     if (q.z == p.z)
@@ -64,9 +64,9 @@ bool point_at_left_edge(const Vec3 &p, const Vec3 &q, double edge_z, PlotPoint &
     return true;
 }
 
-AxisWindow lens_system_window(const Model &model) {
-    const ModelControl &mc = model.model_control;
-    const SurfaceTable &st = model.surface_table;
+AxisWindow lens_system_window(const Model& model) {
+    const ModelControl& mc = model.model_control;
+    const SurfaceTable& st = model.surface_table;
     AxisWindow w;
     w.z_left = mc.display_object == 1 ? model.plane_geometry.object_plane.position : st.position[1];
     w.z_right = st.position[mc.retina_index];
@@ -100,8 +100,8 @@ int surfaces_of(ElementKind kind) {
 
 } // namespace
 
-std::string lens_system_model_error(const Model &model) {
-    const ModelControl &mc = model.model_control;
+std::string lens_system_model_error(const Model& model) {
+    const ModelControl& mc = model.model_control;
     const int c = mc.cornea_index, r = mc.retina_index, s = mc.surface_count;
     if (r <= 0)
         return "Error: the model has no retina";

@@ -7,7 +7,7 @@
 namespace ziv {
 namespace {
 
-bool is_surface(const Model &model, int k) {
+bool is_surface(const Model& model, int k) {
     return k >= 1 && k <= model.model_control.surface_count && k <= max_surfaces;
 }
 
@@ -18,7 +18,7 @@ constexpr double near_radius[4] = {5.33, 2.655, -2.655, -5.33};
 constexpr double far_radius[4] = {10.0, 7.911, -5.76, -6.0};
 
 // Radius k := value and its curvature centre again; nothing for a surface the model lacks.
-void set_radius(Model &model, int k, double value) {
+void set_radius(Model& model, int k, double value) {
     if (!is_surface(model, k))
         return;
     model.surface_table.radius[k] = value;
@@ -44,7 +44,7 @@ int surfaces_of(ElementKind kind) {
 }
 
 // The section whose first surface is k, -1 when no section starts there.
-int section_starting_at(const Model &model, int k) {
+int section_starting_at(const Model& model, int k) {
     int first = 1;
     const int last = model.model_control.last_element;
     for (int s = 0; s <= last && s < max_sections; ++s) {
@@ -56,12 +56,12 @@ int section_starting_at(const Model &model, int k) {
     return -1;
 }
 
-bool lens_starts_at(const Model &model, int k) {
+bool lens_starts_at(const Model& model, int k) {
     const int s = section_starting_at(model, k);
     return s >= 0 && model.element_names.element_kind[s] == ElementKind::lens;
 }
 
-const char *target_fault(const Model &model);
+const char* target_fault(const Model& model);
 
 } // namespace
 
@@ -74,9 +74,9 @@ int fit_parameter_count(int optimize_target) {
     return target == fit_two_lenses || target == fit_lens_and_contact_lens ? 2 : 1;
 }
 
-std::vector<double> fit_start_values(const Model &model) {
-    const ModelControl &mc = model.model_control;
-    const SurfaceTable &s = model.surface_table;
+std::vector<double> fit_start_values(const Model& model) {
+    const ModelControl& mc = model.model_control;
+    const SurfaceTable& s = model.surface_table;
     auto radius = [&](int k) { return is_surface(model, k) ? s.radius[k] : 0.0; };
     switch (fit_target_of(mc.optimize_target)) {
     case fit_lens:
@@ -109,11 +109,11 @@ EyeLensShape accommodated_eye_lens(double accommodation) {
     return shape;
 }
 
-void apply_fit_parameters(Model &model, const double *x) {
+void apply_fit_parameters(Model& model, const double* x) {
     if (target_fault(model))
         return;
-    const ModelControl &mc = model.model_control;
-    SurfaceTable &s = model.surface_table;
+    const ModelControl& mc = model.model_control;
+    SurfaceTable& s = model.surface_table;
     switch (fit_target_of(mc.optimize_target)) {
     case fit_lens:
         set_radius(model, 1, x[0]);
@@ -172,8 +172,8 @@ void apply_fit_parameters(Model &model, const double *x) {
 namespace {
 
 // The "Error: ..." line of an absent target element, nullptr when the model has it.
-const char *target_fault(const Model &model) {
-    const ModelControl &mc = model.model_control;
+const char* target_fault(const Model& model) {
+    const ModelControl& mc = model.model_control;
     const int c = mc.cornea_index;
     // The fit widens the pupil to the radius of the cornea's back surface.
     if (!is_surface(model, c) || !is_surface(model, c + 1))
@@ -204,12 +204,12 @@ const char *target_fault(const Model &model) {
 
 } // namespace
 
-std::string fit_target_fault(const Model &model) {
-    const char *fault = target_fault(model);
+std::string fit_target_fault(const Model& model) {
+    const char* fault = target_fault(model);
     return fault ? fault : "";
 }
 
-void check_fit_target(const Model &model) {
+void check_fit_target(const Model& model) {
     const std::string fault = fit_target_fault(model);
     if (!fault.empty())
         stop_with_message(fault);

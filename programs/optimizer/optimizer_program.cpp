@@ -8,7 +8,7 @@
 
 namespace ziv {
 
-FitSummary run_optimizer_passes(Model &model, Sampling &sampling) {
+FitSummary run_optimizer_passes(Model& model, Sampling& sampling) {
     check_fit_target(model);
     check_drawable(model);
     sampling.keeps_ray_directions = true;

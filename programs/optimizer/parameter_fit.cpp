@@ -22,22 +22,22 @@ constexpr int fit_nprint = 1;
 
 } // namespace
 
-ParameterFit::ParameterFit(Model &fitted_model, const Sampling &first_picture)
+ParameterFit::ParameterFit(Model& fitted_model, const Sampling& first_picture)
     : model(fitted_model), stored_rays(first_picture) {
     trace_storage.keeps_ray_directions = false;
     trace_storage.prepare(model);
 }
 
-void compute_fit_residuals(ParameterFit &fit, double *fvec) {
-    const Model &model = fit.model;
-    Sampling &rays = fit.trace_storage;
-    const PlaneGeometry &pg = model.plane_geometry;
+void compute_fit_residuals(ParameterFit& fit, double* fvec) {
+    const Model& model = fit.model;
+    Sampling& rays = fit.trace_storage;
+    const PlaneGeometry& pg = model.plane_geometry;
     const int rays_per_point = model.model_control.number_of_rays;
     for (int n = 1; n <= fit.residual_count; ++n) {
         for (int i = 1; i <= rays_per_point; ++i) {
             Vec3 point{pg.object_point_x[n], pg.object_point_y[n], pg.object_point_z[n]};
             Vec3 direction = fit.stored_rays.ray_directions.at(n, i);
-            RayPath &path = rays.ray_path;
+            RayPath& path = rays.ray_path;
             path.ray_blocked = 0;
             trace_ray(model, point, direction, path);
             // A ray that the trial model blocks keeps the points its trace left behind.
@@ -53,7 +53,7 @@ void compute_fit_residuals(ParameterFit &fit, double *fvec) {
     }
 }
 
-void report_fit_progress(Model &model, int n, const double *x, int m, const double *fvec) {
+void report_fit_progress(Model& model, int n, const double* x, int m, const double* fvec) {
     double sum = 0.0;
     for (int i = 0; i < m; ++i)
         sum += fvec[i];
@@ -66,8 +66,8 @@ void report_fit_progress(Model &model, int n, const double *x, int m, const doub
     write_console_line({std::string("      ChiSquare: "), sum});
 }
 
-int optimizer_residuals(void *p, int m, int n, const double *x, double *fvec, int iflag) {
-    ParameterFit &fit = *static_cast<ParameterFit *>(p);
+int optimizer_residuals(void* p, int m, int n, const double* x, double* fvec, int iflag) {
+    ParameterFit& fit = *static_cast<ParameterFit*>(p);
     apply_fit_parameters(fit.model, x);
     if (iflag == 0) {
         // lmdif's fvec holds the best point's residuals here and must stay as it is.
@@ -80,7 +80,7 @@ int optimizer_residuals(void *p, int m, int n, const double *x, double *fvec, in
     return 0;
 }
 
-FitSummary run_optimizer(Model &model, const Sampling &sampling) {
+FitSummary run_optimizer(Model& model, const Sampling& sampling) {
     ParameterFit fit(model, sampling);
     const int m = model.model_control.object_point_count;
     const int n = fit_parameter_count(model.model_control.optimize_target);
@@ -99,7 +99,7 @@ FitSummary run_optimizer(Model &model, const Sampling &sampling) {
     if (fit_input && !rays_stored)
         error_stop("Error: no stored rays for the fit");
 
-    Iris &iris = model.iris_geometry.iris;
+    Iris& iris = model.iris_geometry.iris;
     fit.saved_pupil_radius = iris.radius;
     const int c = model.model_control.cornea_index;
     if (c >= 1 && c + 1 <= model.model_control.surface_count && c + 1 <= max_surfaces)
@@ -109,7 +109,7 @@ FitSummary run_optimizer(Model &model, const Sampling &sampling) {
         fit.residuals.assign(static_cast<std::size_t>(m), 0.0);
         fit.integer_work.assign(static_cast<std::size_t>(n), 0);
         fit.work_area.assign(static_cast<std::size_t>(fit.work_length), 0.0);
-        double *wa = fit.work_area.data();
+        double* wa = fit.work_area.data();
         // lmdif1's layout: diag, qtf, wa1, wa2, wa3 (n each), wa4 (m), then fjac (m x n).
         const int mp5n = m + 5 * n;
         fit.fit_info =

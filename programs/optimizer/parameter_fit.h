@@ -30,7 +30,7 @@ int fit_target_of(int optimize_target);
 // N: 2 for "two lenses" and "lens & contact lens", 1 otherwise.
 int fit_parameter_count(int optimize_target);
 // The start values x(1..N), taken from the model (0.5 for the accommodation).
-std::vector<double> fit_start_values(const Model &model);
+std::vector<double> fit_start_values(const Model& model);
 
 // The Gullstrand eye lens at accommodation A (0 = near, 1 = far; other values extrapolate):
 // positions and radii of the big lens front, nucleus front, nucleus back, big lens back.
@@ -42,22 +42,22 @@ EyeLensShape accommodated_eye_lens(double accommodation);
 
 // Writes x(1..N) into the model and re-derives the geometry that depends on it. Surfaces that
 // the model does not have are never written.
-void apply_fit_parameters(Model &model, const double *x);
+void apply_fit_parameters(Model& model, const double* x);
 
 // Why the model cannot be fitted for its target (the element the target changes is absent),
 // as one "Error: ..." line; empty when it can.
-std::string fit_target_fault(const Model &model);
+std::string fit_target_fault(const Model& model);
 // Ends the program in text mode with that line (exit code 1) when there is one.
-void check_fit_target(const Model &model);
+void check_fit_target(const Model& model);
 
 // ---- The fit -----------------------------------------------------------------------------
 
 // The state of one fit, handed to lmdif as its user pointer.
 struct ParameterFit {
-    ParameterFit(Model &fitted_model, const Sampling &first_picture);
+    ParameterFit(Model& fitted_model, const Sampling& first_picture);
 
-    Model &model;
-    const Sampling &stored_rays; // ray_directions of the first picture
+    Model& model;
+    const Sampling& stored_rays; // ray_directions of the first picture
     Sampling trace_storage;      // the residuals' own ray path and hit rows
     int parameter_count = 0;     // N
     int residual_count = 0;      // M = object_point_count
@@ -76,14 +76,14 @@ struct ParameterFit {
 
 // The residual function of lmdif: applies x to the model; with iflag 0 reports progress and
 // leaves fvec alone, otherwise computes fvec. Never changes iflag; always returns 0.
-int optimizer_residuals(void *fit, int m, int n, const double *x, double *fvec, int iflag);
+int optimizer_residuals(void* fit, int m, int n, const double* x, double* fvec, int iflag);
 
 // The residuals at the model's current parameters: the weighted spread of every object point
 // over its stored rays. A residual that is not finite ends the program with an error stop.
-void compute_fit_residuals(ParameterFit &fit, double *fvec);
+void compute_fit_residuals(ParameterFit& fit, double* fvec);
 
 // chi_square := the sum of fvec(1..M); the progress lines on the console.
-void report_fit_progress(Model &model, int n, const double *x, int m, const double *fvec);
+void report_fit_progress(Model& model, int n, const double* x, int m, const double* fvec);
 
 // The whole fit between the two pictures: widened pupil, lmdif, the "INFO: " line and the wait
 // for Enter. The model keeps the fitted parameters. Returns the fit's final state.
@@ -94,13 +94,13 @@ struct FitSummary {
     int residual_evaluations = 0;
     int progress_reports = 0;
 };
-FitSummary run_optimizer(Model &model, const Sampling &sampling);
+FitSummary run_optimizer(Model& model, const Sampling& sampling);
 
 // ---- The program -------------------------------------------------------------------------
 
 // Everything of ZIV3 after reading ZIV.PAR: the checks, the first picture, the fit and the
 // second picture on the fitted model with the random stream continued.
-FitSummary run_optimizer_passes(Model &model, Sampling &sampling);
+FitSummary run_optimizer_passes(Model& model, Sampling& sampling);
 
 // The whole program ZIV3 on ZIV.PAR of the current directory.
 void optimizer_main();

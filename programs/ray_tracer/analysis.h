@@ -49,10 +49,10 @@ std::string format_exponent_field(double value);
 
 // Samples and traces the rays of every object point, draws their dots on the picture plane
 // (with the retina outline or the angular scale bar) and sums chi_square.
-void sample_and_trace_rays(Model &model, Sampling &sampling);
-void draw_retina_outline(const Model &model);
-void draw_spot_dots(const Model &model, const Sampling &sampling);
-void draw_angular_scale_bar(const Model &model);
+void sample_and_trace_rays(Model& model, Sampling& sampling);
+void draw_retina_outline(const Model& model);
+void draw_spot_dots(const Model& model, const Sampling& sampling);
+void draw_angular_scale_bar(const Model& model);
 
 // The row of the angular scale bar for an object plane: its label and length [mm].
 struct ScaleBarStep {
@@ -64,10 +64,10 @@ ScaleBarStep choose_scale_bar_step(double object_size, double object_distance);
 // ---- Analysis panels -------------------------------------------------------------------
 
 // Each draws into the view area and world window that the caller set.
-void draw_object_pattern(const Model &model);
-void draw_data_table(const Model &model);
-void draw_distance_box(const Model &model);
-void draw_caption(const Model &model);
+void draw_object_pattern(const Model& model);
+void draw_data_table(const Model& model);
+void draw_distance_box(const Model& model);
+void draw_caption(const Model& model);
 
 // ---- The analysis pass -----------------------------------------------------------------
 
@@ -75,24 +75,24 @@ enum class PanelLayout { normal, overlay };
 
 // ZIV2's choice: the overlay when display_object is exactly 1 and the interpretation eye
 // follows the retina; the normal layout otherwise. ZIV3 always uses the normal layout.
-PanelLayout ray_tracer_layout(const Model &model);
+PanelLayout ray_tracer_layout(const Model& model);
 
 // The view fraction of the object and image panels' bottom edge (241/351 in single precision).
 constexpr float panel_fraction = 0.6866097f;
 
 // Half sizes of the picture's world windows.
-double image_panel_half_width(const Model &model);
-double overlay_half_height(const Model &model);
+double image_panel_half_width(const Model& model);
+double overlay_half_height(const Model& model);
 
 // A model whose picture has a world window of zero width or height (no retina, object size
 // 0, a retina radius of 0, or values that are not finite) ends the program in text mode with
 // one "Error: ..." line and exit code 1. Call after reading, before graphics_open.
-void check_drawable(const Model &model);
+void check_drawable(const Model& model);
 // The message check_drawable would stop with, empty for a drawable model.
-std::string drawable_fault(const Model &model);
+std::string drawable_fault(const Model& model);
 
 // One drawing pass: graphics_open, the panels of the layout, graphics_close (waits for Enter).
-void analysis_pass(Model &model, Sampling &sampling, PanelLayout layout);
+void analysis_pass(Model& model, Sampling& sampling, PanelLayout layout);
 
 // The whole program ZIV2.
 void ray_tracer_main();

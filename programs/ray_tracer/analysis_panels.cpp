@@ -13,19 +13,19 @@ constexpr std::string_view solid = "----";
 
 using F = TextField;
 
-void draw_text_line(const std::string &text_line, int text_length, float x, float y) {
+void draw_text_line(const std::string& text_line, int text_length, float x, float y) {
     draw_label(text_line, text_length, x, y);
 }
 
 // One table of surfaces: header, then the rows from `first` on in `direction` (+1 or -1) up to
 // and including `last`; no rows when `last` lies before `first`.
-void draw_surface_table(const Model &model, float x, int first, int last, int direction) {
+void draw_surface_table(const Model& model, float x, int first, int last, int direction) {
     float y = 0.9f;
     draw_text_line(format_text_line({F::text_in("i", 2), F::text_in("S_i[mm]", 11),
                                      F::text_in("R_i[mm]", 10), F::text_in("n_i", 7)}),
                    30, x, y);
     y -= 0.2f * 0.06f;
-    const SurfaceTable &table = model.surface_table;
+    const SurfaceTable& table = model.surface_table;
     for (int n = first; (last - n) * direction >= 0; n += direction) {
         y -= 0.06f;
         draw_text_line(format_text_line({F::integer(n, 2), F::fixed(table.position[n], 11, 4),
@@ -37,9 +37,9 @@ void draw_surface_table(const Model &model, float x, int first, int last, int di
 
 } // namespace
 
-void draw_object_pattern(const Model &model) {
+void draw_object_pattern(const Model& model) {
     set_pen_color(12);
-    const PlaneGeometry &plane = model.plane_geometry;
+    const PlaneGeometry& plane = model.plane_geometry;
     const double h = plane.object_plane.size / 200.0;
     const int points = model.model_control.object_point_count;
     for (int n = 1; n <= points; ++n) {
@@ -54,12 +54,12 @@ void draw_object_pattern(const Model &model) {
     }
 }
 
-void draw_data_table(const Model &model) {
+void draw_data_table(const Model& model) {
     set_pen_color(11);
     constexpr float x = 0.02f;
     constexpr float label_step = 0.08f;
     constexpr float value_step = 1.2f * 0.08f;
-    const Plane &object = model.plane_geometry.object_plane;
+    const Plane& object = model.plane_geometry.object_plane;
     float y = 0.9f;
     const auto label = [&](std::string_view text) {
         draw_text_line(format_text_line({F::label(text)}), static_cast<int>(text.size()), x, y);
@@ -80,15 +80,15 @@ void draw_data_table(const Model &model) {
     label("Chi^2");
     draw_text_line(format_text_line({F::exponent(model.weight_data.chi_square)}), 12, x, y);
 
-    const ModelControl &control = model.model_control;
+    const ModelControl& control = model.model_control;
     draw_surface_table(model, 0.2f, 1, control.retina_index, 1);
     if (control.retina_index < control.surface_count)
         draw_surface_table(model, 0.6f, control.surface_count, control.retina_index + 1, -1);
 }
 
-void draw_distance_box(const Model &model) {
+void draw_distance_box(const Model& model) {
     set_pen_color(11);
-    const Plane &object = model.plane_geometry.object_plane;
+    const Plane& object = model.plane_geometry.object_plane;
     constexpr float x = 0.01f;
     float y = 0.6f;
     draw_text_line(format_text_line({F::label("Dist"), F::fixed(std::fabs(object.position), 8, 1),
@@ -100,11 +100,11 @@ void draw_distance_box(const Model &model) {
         y);
 }
 
-void draw_caption(const Model &model) {
+void draw_caption(const Model& model) {
     set_pen_color(13);
     std::string stem = model.element_names.file_stem;
     stem.resize(20, ' ');
-    for (char &c : stem) {
+    for (char& c : stem) {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
     }

@@ -32,26 +32,26 @@ void square_window(double half) {
 
 } // namespace
 
-PanelLayout ray_tracer_layout(const Model &model) {
+PanelLayout ray_tracer_layout(const Model& model) {
     return model.model_control.display_object == 1 && model.has_interpretation_eye()
                ? PanelLayout::overlay
                : PanelLayout::normal;
 }
 
-double image_panel_half_width(const Model &model) {
-    const ModelControl &control = model.model_control;
+double image_panel_half_width(const Model& model) {
+    const ModelControl& control = model.model_control;
     if (control.retina_index == control.surface_count)
         return std::fabs(model.surface_table.radius[control.retina_index]);
     return model.plane_geometry.object_plane.size;
 }
 
-double overlay_half_height(const Model &model) {
+double overlay_half_height(const Model& model) {
     return model.plane_geometry.object_plane.size * overlay_aspect;
 }
 
-std::string drawable_fault(const Model &model) {
+std::string drawable_fault(const Model& model) {
     const std::string file = parameter_file_name(model.element_names.file_stem);
-    const ModelControl &control = model.model_control;
+    const ModelControl& control = model.model_control;
     if (control.retina_index <= 0)
         return "Error: " + file + " has no retina, there is no picture to draw";
     const double size = model.plane_geometry.object_plane.size;
@@ -62,13 +62,13 @@ std::string drawable_fault(const Model &model) {
     return {};
 }
 
-void check_drawable(const Model &model) {
+void check_drawable(const Model& model) {
     const std::string fault = drawable_fault(model);
     if (!fault.empty())
         stop_with_message(fault);
 }
 
-void analysis_pass(Model &model, Sampling &sampling, PanelLayout layout) {
+void analysis_pass(Model& model, Sampling& sampling, PanelLayout layout) {
     check_drawable(model);
     graphics_open(1, model.element_names.file_stem, 6);
     const double object_size = model.plane_geometry.object_plane.size;

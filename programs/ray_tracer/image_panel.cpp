@@ -33,7 +33,7 @@ constexpr std::string_view solid = "----";
 ScaleBarStep choose_scale_bar_step(double object_size, double object_distance) {
     const double pi = std::acos(-1.0);
     const double limit = object_size / 4.0;
-    const ScaleBarRow *row = &scale_bar_steps.back();
+    const ScaleBarRow* row = &scale_bar_steps.back();
     for (std::size_t k = 0; k + 1 < scale_bar_steps.size(); ++k) {
         if (object_distance * std::tan(pi / scale_bar_steps[k].divisor) <= limit) {
             row = &scale_bar_steps[k];
@@ -43,7 +43,7 @@ ScaleBarStep choose_scale_bar_step(double object_size, double object_distance) {
     return {row->label, static_cast<float>(object_distance * std::tan(pi / row->divisor))};
 }
 
-void draw_retina_outline(const Model &model) {
+void draw_retina_outline(const Model& model) {
     const double radius = model.surface_table.radius[model.model_control.retina_index];
     const double step = 2.0 * model.math_constants.pi / 200.0;
     std::array<PlotPoint, 201> circle;
@@ -54,20 +54,20 @@ void draw_retina_outline(const Model &model) {
     draw_polyline(circle, static_cast<int>(circle.size()), solid);
 }
 
-void draw_spot_dots(const Model &model, const Sampling &sampling) {
-    const Plane &plane = model.plane_geometry.picture_plane;
+void draw_spot_dots(const Model& model, const Sampling& sampling) {
+    const Plane& plane = model.plane_geometry.picture_plane;
     const double cos_angle = std::cos(plane.angle);
     const int rays = model.model_control.number_of_rays;
     for (int i = 1; i <= rays; ++i) {
-        const Vec3 &hit = sampling.picture_hits[static_cast<std::size_t>(i)];
+        const Vec3& hit = sampling.picture_hits[static_cast<std::size_t>(i)];
         const auto x = static_cast<float>(hit.x - plane.rotated_vertex.x);
         const auto y = static_cast<float>((hit.y - plane.rotated_vertex.y) / cos_angle);
         draw_point(x, y);
     }
 }
 
-void draw_angular_scale_bar(const Model &model) {
-    const Plane &object = model.plane_geometry.object_plane;
+void draw_angular_scale_bar(const Model& model) {
+    const Plane& object = model.plane_geometry.object_plane;
     const double s = object.size;
     const auto X = static_cast<float>(0.7 * s);
     const auto Y = static_cast<float>(0.5 * s);
@@ -87,8 +87,8 @@ void draw_angular_scale_bar(const Model &model) {
     draw_polyline(right_tick, 2, solid);
 }
 
-void sample_and_trace_rays(Model &model, Sampling &sampling) {
-    const ModelControl &control = model.model_control;
+void sample_and_trace_rays(Model& model, Sampling& sampling) {
+    const ModelControl& control = model.model_control;
     set_pen_color(15);
     if (control.retina_index == control.surface_count)
         draw_retina_outline(model);

@@ -8,7 +8,7 @@
 namespace ziv {
 namespace {
 
-std::string right_justified(const std::string &text, int width) {
+std::string right_justified(const std::string& text, int width) {
     if (width <= 0)
         return {};
     const auto w = static_cast<std::size_t>(width);
@@ -76,7 +76,7 @@ std::string format_exponent_field(double value) {
 
 std::string format_text(std::initializer_list<TextField> fields) {
     std::string line;
-    for (const TextField &field : fields) {
+    for (const TextField& field : fields) {
         switch (field.kind) {
         case TextField::Kind::label:
             line += field.text;

@@ -22,18 +22,18 @@ Model plane_model(double angle_degrees) {
 
 TEST(ObjectFigures, PointCountsOfEveryFigure) {
     struct Case {
-        const char *name;
-        void (*make)(Model &);
+        const char* name;
+        void (*make)(Model&);
         int count;
     } cases[] = {
-        {"grid 8", [](Model &m) { make_object_points(m, 8); }, 57},
-        {"grid 24", [](Model &m) { make_object_points(m, 24); }, 185},
+        {"grid 8", [](Model& m) { make_object_points(m, 8); }, 57},
+        {"grid 24", [](Model& m) { make_object_points(m, 24); }, 185},
         {"object line", make_object_line_points, 3},
         {"ring", make_ring_points, 257},
         {"E", make_e_points, 400},
         {"E with equal arms", make_equal_arm_e_points, 425},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Model m = plane_model(0);
         c.make(m);
         EXPECT_EQ(m.model_control.object_point_count, c.count) << c.name;
@@ -43,7 +43,7 @@ TEST(ObjectFigures, PointCountsOfEveryFigure) {
 TEST(ObjectFigures, GridPointsInOrderWithoutDuplicates) {
     Model m = plane_model(0);
     make_object_points(m, 8);
-    const auto &pg = m.plane_geometry;
+    const auto& pg = m.plane_geometry;
     EXPECT_DOUBLE_EQ(pg.object_point_u[1], -25);
     EXPECT_DOUBLE_EQ(pg.object_point_v[1], 25);
     EXPECT_DOUBLE_EQ(pg.object_point_x[1], -25);
@@ -77,7 +77,7 @@ TEST(ObjectFigures, ObjectLineOnTheTurnedPlane) {
         {0, {25, 0, -25}, {-102.3, -102.3, -102.3}},
         {10, {44.6418, 20.0216, -4.5986}, {-96.2071, -100.5483, -104.8895}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Model m = plane_model(c.angle);
         make_object_line_points(m);
         for (int k = 1; k <= 3; ++k) {

@@ -12,14 +12,14 @@ using namespace ziv;
 
 namespace {
 
-std::string read_example(const std::string &relative) {
+std::string read_example(const std::string& relative) {
     std::ifstream in(std::string(ZIV_EXAMPLES) + "/" + relative, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-Model parse(const std::string &text, ObjectFigure figure = ObjectFigure::grid(24)) {
+Model parse(const std::string& text, ObjectFigure figure = ObjectFigure::grid(24)) {
     Model m;
     parse_parameter_text(m, "ZIV.PAR", text, figure);
     return m;
@@ -27,7 +27,7 @@ Model parse(const std::string &text, ObjectFigure figure = ObjectFigure::grid(24
 
 constexpr double deg = 3.14159265358979323846 / 180.0;
 
-void expect_vec(const Vec3 &v, double x, double y, double z, double tol = 5e-5) {
+void expect_vec(const Vec3& v, double x, double y, double z, double tol = 5e-5) {
     EXPECT_NEAR(v.x, x, tol);
     EXPECT_NEAR(v.y, y, tol);
     EXPECT_NEAR(v.z, z, tol);
@@ -37,7 +37,7 @@ void expect_vec(const Vec3 &v, double x, double y, double z, double tol = 5e-5) 
 
 TEST(FreshStartModel, ReadsSectionsSurfacesAndDerivedGeometry) {
     const Model m = parse(read_example("ZIV.PAR"));
-    const ModelControl &mc = m.model_control;
+    const ModelControl& mc = m.model_control;
     EXPECT_EQ(mc.last_element, 7);
     EXPECT_EQ(mc.surface_count, 7);
     EXPECT_EQ(mc.contact_lens_index, -1);
@@ -64,7 +64,7 @@ TEST(FreshStartModel, ReadsSectionsSurfacesAndDerivedGeometry) {
 
 TEST(InterpretationEyeModel, ReadsIndicesAndAppendsObjectSpaceIndex) {
     const Model m = parse(read_example("interpretation-eye/ZIV.PAR"));
-    const ModelControl &mc = m.model_control;
+    const ModelControl& mc = m.model_control;
     EXPECT_EQ(mc.last_element, 13);
     EXPECT_EQ(mc.surface_count, 16);
     EXPECT_EQ(mc.contact_lens_index, 3);
@@ -100,9 +100,9 @@ TEST(DerivationRules, WeightPointOnTheTurnedRetina) {
     struct Case {
         double retina_angle, weight_angle, y, z;
     } cases[] = {{0, 10, -1.9970, 23.8253}, {5, 0, -0.9587, 23.9581}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Model m;
-        auto &s = m.surface_table;
+        auto& s = m.surface_table;
         m.model_control.retina_index = 1;
         m.model_control.surface_count = 1;
         s.position[1] = 24;
@@ -117,8 +117,8 @@ TEST(DerivationRules, WeightPointOnTheTurnedRetina) {
 
 TEST(DerivationRules, ContactLensTurnsWithTheCornea) {
     Model m;
-    auto &s = m.surface_table;
-    auto &mc = m.model_control;
+    auto& s = m.surface_table;
+    auto& mc = m.model_control;
     mc.contact_lens_index = 1;
     mc.cornea_index = 3;
     mc.surface_count = 3;
@@ -145,23 +145,23 @@ TEST(DerivationRules, ContactLensTurnsWithTheCornea) {
 
 // Reading rules: each text is read as a whole file; `check` inspects the model.
 struct ReadingCase {
-    const char *name;
-    const char *text;
+    const char* name;
+    const char* text;
     int last_element;
     int surface_count;
-    const char *error; // a fragment of the error message, or nullptr
+    const char* error; // a fragment of the error message, or nullptr
 };
 
 class ReadingRules : public ::testing::TestWithParam<ReadingCase> {};
 
 TEST_P(ReadingRules, ReadOrRefused) {
-    const ReadingCase &c = GetParam();
+    const ReadingCase& c = GetParam();
     Model m;
     if (c.error) {
         try {
             parse_parameter_text(m, "ZIV.PAR", c.text, ObjectFigure::line());
             FAIL() << "no error for " << c.name;
-        } catch (const ReadError &e) {
+        } catch (const ReadError& e) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         }
         return;
@@ -171,7 +171,7 @@ TEST_P(ReadingRules, ReadOrRefused) {
     EXPECT_EQ(m.model_control.surface_count, c.surface_count);
 }
 
-const char *const surface = "1 2 3 4 5\n";
+const char* const surface = "1 2 3 4 5\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadingRules,
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"missing_closing_quote", "'retina\n1 2 3 4 5\n", 0, 0, "closing quote"},
         ReadingCase{"negative_number_of_rays", "'options'\n0 0 -5\n", 0, 0, "negative"},
         ReadingCase{"integer_out_of_range", "'options'\n0 0 99999999999\n", 0, 0, "out of range"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadingRules, OnlyTwentyCharactersOfAHeaderCount) {
     Model m = parse("'picture plane       and more'\n1 2 3 4\n", ObjectFigure::line());

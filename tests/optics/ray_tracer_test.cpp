@@ -20,7 +20,7 @@ struct Trace {
 
 // Traces from start along direction (made unit), with the three caller-set fields preset to
 // sentinels so that the ones no element writes show.
-Trace trace(const Model &m, const Vec3 &start, const Vec3 &direction) {
+Trace trace(const Model& m, const Vec3& start, const Vec3& direction) {
     Trace t;
     t.point = start;
     t.direction = unit(direction);
@@ -31,7 +31,7 @@ Trace trace(const Model &m, const Vec3 &start, const Vec3 &direction) {
     return t;
 }
 
-bool on_sphere(const Model &m, int k, const Vec3 &x) {
+bool on_sphere(const Model& m, int k, const Vec3& x) {
     const double r = length(minus(x, m.surface_table.curvature_centre[k]));
     return std::fabs(r - std::fabs(m.surface_table.radius[k])) < 1e-9;
 }
@@ -91,7 +91,7 @@ TEST(TraceRay, DirectionAfterRetinaIsThePictureNormal) {
                             .surface(24.0, -11.5, 1.0)
                             .picture(24.0, angle)
                             .build();
-        for (const Vec3 &d : {Vec3{0.0, 0.1, 1.0}, Vec3{0.2, -0.3, 1.0}}) {
+        for (const Vec3& d : {Vec3{0.0, 0.1, 1.0}, Vec3{0.2, -0.3, 1.0}}) {
             const Trace t = trace(m, {0.0, 0.5, 0.0}, d);
             ASSERT_EQ(t.path.path_count, 2);
             EXPECT_EQ(t.path.retina_path_index, 1);
@@ -209,7 +209,7 @@ TEST(TraceRay, BlockedRayEndsAtTheCornea) {
         {"back surface missed", small_back, {0.0, 3.0, -10.0}, along_axis, 1, -1},
         {"cornea behind the iris plane", iris_in_front, {0.0, 0.0, -10.0}, along_axis, 0, 0.0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Model m = c.model();
         const Trace t = trace(m, c.start, c.direction);
@@ -302,7 +302,7 @@ TEST(TraceRayDeathTest, ElementErrorsStopWithTheirMessage) {
     struct Case {
         std::function<Model()> model;
         Vec3 start, direction;
-        const char *message;
+        const char* message;
     };
     const Case cases[] = {
         {[] {
@@ -386,7 +386,7 @@ TEST(TraceRayDeathTest, ElementErrorsStopWithTheirMessage) {
          along_axis,
          "^Error: retina point at the pupil centre of the interpretation eye\n$"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const Model m = c.model();
         ZIV_STOPS_WITH(trace(m, c.start, c.direction), c.message);

@@ -10,13 +10,13 @@ using namespace ziv::tracing_test;
 
 namespace {
 
-Vec3 object_point(const Model &m, int n) {
-    const PlaneGeometry &g = m.plane_geometry;
+Vec3 object_point(const Model& m, int n) {
+    const PlaneGeometry& g = m.plane_geometry;
     return {g.object_point_x[n], g.object_point_y[n], g.object_point_z[n]};
 }
 
 // The object point of the grid on the axis.
-int centre_point(const Model &m) {
+int centre_point(const Model& m) {
     for (int n = 1; n <= m.model_control.object_point_count; ++n)
         if (object_point(m, n).x == 0.0 && object_point(m, n).y == 0.0)
             return n;
@@ -28,7 +28,7 @@ Model with_rays(Model m, int rays) {
     return m;
 }
 
-bool same(const Vec3 &a, const Vec3 &b) {
+bool same(const Vec3& a, const Vec3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
@@ -150,7 +150,7 @@ TEST(SampleObjectPoint, RejectedTrialsConsumeTwoNumbersEach) {
 // Two runs on the same model give the same rays, spots and chi-square, and every stored
 // direction re-traces to the ray that was stored.
 TEST(SampleObjectPoint, RunsRepeatAndStoredDirectionsRetrace) {
-    for (const Model &m :
+    for (const Model& m :
          {with_rays(fresh_start_model(), 12), with_rays(interpretation_eye_model(), 12)}) {
         Sampling a, b;
         a.keeps_ray_directions = b.keeps_ray_directions = true;
@@ -244,7 +244,7 @@ TEST(WeightedSpread, WeightFallsToOneOverEAtTheWeightRadius) {
         {2.0, 0.0, 1.0}, {2.0, 2.0, std::exp(-1.0)}, {0.5, 1.0, std::exp(-2.0)}, {0.0, 0.0, 1.0},
         {0.0, 0.3, 0.0}, // weight radius 0: the limit, never NaN
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Model m = with_rays(fresh_start_model(), 2);
         m.weight_data.radius = c.weight_radius;
         Sampling s;

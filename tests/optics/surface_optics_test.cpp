@@ -31,7 +31,7 @@ Vec3 surface_point(double r, double theta) {
     return {0.0, std::fabs(r) * std::sin(theta), r - r * std::cos(theta)};
 }
 
-Vec3 outward_normal(const Model &m, const Vec3 &x) {
+Vec3 outward_normal(const Model& m, const Vec3& x) {
     return unit(minus(x, m.surface_table.curvature_centre[1]));
 }
 
@@ -56,7 +56,7 @@ TEST(RefractAtSurface, RayAlongTheNormalKeepsItsDirection) {
     const double indices[][2] = {{1.0, 1.376}, {1.376, 1.0}, {1.5, 1.0}, {1.0, 1.0}};
     for (const double r : {7.7, -5.33, 0.5})
         for (const double theta : {0.0, 20 * degree, -35 * degree})
-            for (const auto &n : indices) {
+            for (const auto& n : indices) {
                 const Model m = one_surface(r, n[0], n[1], 1.0, 1);
                 const Vec3 x = surface_point(r, theta);
                 const Vec3 nrm = outward_normal(m, x);
@@ -70,7 +70,7 @@ TEST(RefractAtSurface, RayAlongTheNormalKeepsItsDirection) {
 }
 
 TEST(RefractAtSurface, EqualIndicesKeepTheDirection) {
-    for (const SurfaceCase &c : oblique_cases) {
+    for (const SurfaceCase& c : oblique_cases) {
         const Model m = one_surface(c.radius, 1.336, 1.336, 1.0, 1);
         const Vec3 x = surface_point(c.radius, c.theta);
         Vec3 d = c.direction;
@@ -82,7 +82,7 @@ TEST(RefractAtSurface, EqualIndicesKeepTheDirection) {
 // Forwards from n0 into n1: unit length, in the plane of incidence, n0 sin i = n1 sin t, and
 // the ray stays on the side it travels to.
 TEST(RefractAtSurface, ForwardRefractionObeysSnellsLaw) {
-    for (const SurfaceCase &c : oblique_cases)
+    for (const SurfaceCase& c : oblique_cases)
         for (const double n1 : {1.376, 1.0 / 1.2, 1.5}) {
             const Model m = one_surface(c.radius, 1.0, n1, 1.0, 1);
             const Vec3 x = surface_point(c.radius, c.theta);
@@ -100,7 +100,7 @@ TEST(RefractAtSurface, ForwardRefractionObeysSnellsLaw) {
 // Backwards beyond the retina (ratio n1/n2), then forwards with the reciprocal ratio (n0/n1
 // with n0 = n2): the first direction comes back.
 TEST(RefractAtSurface, BackwardThenForwardReturnsTheFirstDirection) {
-    for (const SurfaceCase &c : oblique_cases)
+    for (const SurfaceCase& c : oblique_cases)
         for (const double n1 : {1.376, 1.0 / 1.3}) {
             Model m = one_surface(c.radius, 1.0, n1, 1.0, 0);
             const Vec3 x = surface_point(c.radius, c.theta);
@@ -173,7 +173,7 @@ TEST(IntersectSphere, CrossingOnTheVertexHalfWhereverThePointLies) {
         {7.7, 0.0, -50.0},  {7.7, 3.0, -1.0},  {7.7, 3.0, 5.0},    {7.7, -2.0, 30.0},
         {-5.33, 0.0, -9.0}, {-5.33, 1.5, 0.0}, {-5.33, 4.0, 20.0}, {-11.5, 2.0, -3.0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Model m = one_surface(c.radius, 1.0, 1.0, 1.0, 1);
         Vec3 hit{9.0, 9.0, 9.0};
         int missed = -1;
@@ -228,7 +228,7 @@ TEST(IntersectTiltedPlane, CrossingLiesOnThePlaneAndTheLine) {
         {{0.0, 10.0, 13.0}, -25 * degree, {0.3, 1.0, 40.0}, unit({0.1, -0.2, 1.0})},
         {{0.0, 0.0, -102.3}, 5 * degree, {0.0, 0.0, 10.0}, {0.0, 0.0, 1.0}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Vec3 x;
         intersect_tilted_plane(c.plane_point, c.angle, c.start, c.direction, x);
         const Vec3 normal{0.0, -std::sin(c.angle), std::cos(c.angle)};

@@ -19,7 +19,7 @@ namespace ziv::tracing_test {
 
 inline constexpr double degree = 3.14159265358979323846 / 180.0;
 
-inline Model example_model(const std::string &relative, int grid_divisions = 24) {
+inline Model example_model(const std::string& relative, int grid_divisions = 24) {
     std::ifstream in(std::string(ZIV_EXAMPLES) + "/" + relative, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -46,16 +46,16 @@ class HandModel {
         m_.math_constants.sqrt_pi = std::sqrt(m_.math_constants.pi);
         picture(30.0);
     }
-    HandModel &section(ElementKind kind) {
+    HandModel& section(ElementKind kind) {
         const int k = ++m_.model_control.last_element;
         m_.element_names.element_kind[k] = kind;
         current_ = kind;
         first_surface_ = true;
         return *this;
     }
-    HandModel &surface(double position, double radius, double index) {
+    HandModel& surface(double position, double radius, double index) {
         const int j = ++m_.model_control.surface_count;
-        SurfaceTable &s = m_.surface_table;
+        SurfaceTable& s = m_.surface_table;
         s.position[j] = position;
         s.radius[j] = radius;
         s.refractive_index[j] = index;
@@ -67,21 +67,21 @@ class HandModel {
         first_surface_ = false;
         return *this;
     }
-    HandModel &iris(double position, double radius) {
+    HandModel& iris(double position, double radius) {
         section(ElementKind::iris);
         m_.iris_geometry.iris.position = position;
         m_.iris_geometry.iris.radius = radius;
         m_.iris_geometry.iris.centre = 13.0;
         return *this;
     }
-    HandModel &mirror_iris(double position) {
+    HandModel& mirror_iris(double position) {
         section(ElementKind::mirror_iris);
         m_.iris_geometry.mirror_iris.position = position;
         m_.iris_geometry.mirror_iris.centre = 13.0;
         return *this;
     }
-    HandModel &picture(double position, double angle = 0.0) {
-        Plane &p = m_.plane_geometry.picture_plane;
+    HandModel& picture(double position, double angle = 0.0) {
+        Plane& p = m_.plane_geometry.picture_plane;
         p.position = position;
         p.centre = 13.0;
         p.angle = angle;
@@ -100,24 +100,24 @@ class HandModel {
     bool first_surface_ = false;
 };
 
-inline double length(const Vec3 &v) {
+inline double length(const Vec3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
-inline double dot(const Vec3 &a, const Vec3 &b) {
+inline double dot(const Vec3& a, const Vec3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-inline Vec3 minus(const Vec3 &a, const Vec3 &b) {
+inline Vec3 minus(const Vec3& a, const Vec3& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-inline Vec3 cross(const Vec3 &a, const Vec3 &b) {
+inline Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline Vec3 unit(const Vec3 &v) {
+inline Vec3 unit(const Vec3& v) {
     const double l = length(v);
     return {v.x / l, v.y / l, v.z / l};
 }
 
-inline void expect_near(const Vec3 &a, const Vec3 &b, double tol) {
+inline void expect_near(const Vec3& a, const Vec3& b, double tol) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);

@@ -11,7 +11,7 @@ namespace {
 struct FixedCase {
     float value;
     int integer_digits, fraction_digits;
-    const char *text;
+    const char* text;
 };
 
 TEST(FormatFixed, DigitsAreTruncatedAndLeadingZerosBlanked) {
@@ -23,7 +23,7 @@ TEST(FormatFixed, DigitsAreTruncatedAndLeadingZerosBlanked) {
         {-1.5f, 2, 1, " -1.5"},     {-0.25f, 1, 2, "-0.25"}, {-12.5f, 2, 1, "-12.5"},
         {-3.0f, 4, 0, "   -3."},    {-0.0f, 1, 1, "0.0"},
     };
-    for (const FixedCase &c : cases) {
+    for (const FixedCase& c : cases) {
         SCOPED_TRACE(c.text);
         int length = -1;
         const std::string result =
@@ -46,7 +46,7 @@ TEST(FormatFixed, ValuesTheFieldCannotHoldFillItWithAsterisks) {
         // Without integer digits the sign takes the place of the leading zero.
         {-0.5f, 0, 2, "-.50"},
     };
-    for (const FixedCase &c : cases) {
+    for (const FixedCase& c : cases) {
         SCOPED_TRACE(c.text);
         int length = -1;
         const std::string result =

@@ -13,14 +13,11 @@ using PlotFile = PlotTest;
 
 TEST_F(PlotFile, RunWithoutDrawingHoldsTheSevenOpeningRecordsAndTheEnd) {
     const std::string console = open_plot();
-    // An empty console line (its leading blank may stand alone), then the announcement with
-    // the blanks inside the built name.
-    EXPECT_TRUE(console == " \n Writing HPGL-output on file: ziv   .plt\n" ||
-                console == "\n Writing HPGL-output on file: ziv   .plt\n")
-        << console;
+    // An empty console line, then the announcement with the blanks inside the built name.
+    EXPECT_EQ(console, "\n Writing HPGL-output on file: ziv   .plt\n") << console;
     const std::string bytes = (graphics_close(), read_bytes("ZIV.PLT"));
     std::string expected;
-    for (const std::string &r : first_records())
+    for (const std::string& r : first_records())
         expected += r + "\r\n";
     expected += "PA0,0;SP\r\n";
     EXPECT_EQ(bytes, expected);
@@ -75,21 +72,21 @@ TEST_F(PlotFile, PenSelectionFollowsThePenTableAtEveryCall) {
 }
 
 struct StyleCase {
-    const char *style;
-    const char *line_type_record; // nullptr: solid
+    const char* style;
+    const char* line_type_record; // nullptr: solid
 };
 
 TEST_F(PlotFile, LineStylesWriteTheirLineTypeAfterTheStart) {
     const StyleCase cases[] = {{"- - ", "LT2,2.0"}, {"-.-.", "LT4,2.0"}, {"....", "LT1,0.5"},
                                {"----", nullptr},   {"-- -", nullptr},   {"    ", nullptr}};
     open_plot();
-    for (const StyleCase &c : cases) {
+    for (const StyleCase& c : cases) {
         const PlotPoint line[3] = {{0.5f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.5f}};
         draw_polyline(line, 3, c.style);
     }
     const Records r = drawn_records();
     std::size_t i = 0;
-    for (const StyleCase &c : cases) {
+    for (const StyleCase& c : cases) {
         SCOPED_TRACE(c.style);
         ASSERT_LT(i + 3, r.size());
         EXPECT_EQ(r[i++], "PA 5301,1930;PD");
@@ -127,7 +124,7 @@ TEST_F(PlotFile, DotsAndLabelsOnOrOutsideTheWindowEdgeWriteNothing) {
     set_world_window(-1.0f, -1.0f, 1.0f, 1.0f);
     const PlotPoint edge_points[] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f},
                                      {1.0f, 1.0f},  {2.0f, 0.0f}, {0.0f, -3.0f}, {-1.0f, -1.0f}};
-    for (const PlotPoint &p : edge_points) {
+    for (const PlotPoint& p : edge_points) {
         draw_point(p.x, p.y);
         draw_label("edge", 4, p.x, p.y);
     }
@@ -217,7 +214,7 @@ TEST_F(PlotFile, PlotFileIsReplacedOnlyWhenThePlotEnds) {
     const Records r = close_and_read();
     EXPECT_EQ(r.size(), 9u);
     int files = 0;
-    for (const auto &entry : std::filesystem::directory_iterator("."))
+    for (const auto& entry : std::filesystem::directory_iterator("."))
         files += entry.path().filename() != "ZIV.PLT";
     EXPECT_EQ(files, 0) << "a temporary file was left behind";
 }

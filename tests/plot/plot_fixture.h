@@ -15,7 +15,7 @@
 
 namespace ziv::testing {
 
-inline std::string read_bytes(const std::filesystem::path &path) {
+inline std::string read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -23,7 +23,7 @@ inline std::string read_bytes(const std::filesystem::path &path) {
 }
 
 // The records of a plot file; every one must end in CR LF.
-inline std::vector<std::string> records_of(const std::string &bytes) {
+inline std::vector<std::string> records_of(const std::string& bytes) {
     std::vector<std::string> records;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -38,7 +38,7 @@ inline std::vector<std::string> records_of(const std::string &bytes) {
     return records;
 }
 
-inline const std::vector<std::string> &first_records() {
+inline const std::vector<std::string>& first_records() {
     static const std::vector<std::string> r = {"\x1b(;IN;SC;PU;VS35;PU;SP1",
                                                "PA    0,   0;PD",
                                                "PA10603,   0",
@@ -53,7 +53,7 @@ class PlotTest : public ::testing::Test {
   protected:
     void SetUp() override {
         old_dir_ = std::filesystem::current_path();
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
                ("ziv_plot_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
                 std::to_string(::getpid()));

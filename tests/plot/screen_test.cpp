@@ -42,7 +42,7 @@ TEST_F(Screen, WorldWindowMapsToTheNearestPixelOfTheViewport) {
                  {0.5, 0.5, 320, 240},
                  {0.25, 0.75, 160, 120},
                  {0.4995, 0.0, 319, 479}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         screen::set_pixel_window(c.x, c.y);
         EXPECT_EQ(screen::pixel(c.px, c.py), 9) << c.x << ", " << c.y;
     }
@@ -76,13 +76,13 @@ TEST_F(Screen, DrawingIsClippedToTheViewport) {
 TEST_F(Screen, LineMasksSetOnePixelPerBitHighestFirst) {
     const struct {
         std::uint16_t mask;
-        const char *pattern; // 32 pixels from the start
+        const char* pattern; // 32 pixels from the start
     } cases[] = {{0xFF00, "11111111000000001111111100000000"},
                  {0x8888, "10001000100010001000100010001000"},
                  {0xF08F, "11110000100011111111000010001111"},
                  {0xFFFF, "11111111111111111111111111111111"}};
     int row = 10;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         screen::set_color(14);
         screen::set_line_style(c.mask);
         screen::move_to_window(0.0, row);
@@ -277,7 +277,7 @@ struct PngImage {
     std::vector<std::uint32_t> rgb; // 0xRRGGBB, row by row
 };
 
-PngImage read_png(const char *path) {
+PngImage read_png(const char* path) {
     PngImage result;
     const std::string bytes = read_bytes(path);
     if (bytes.size() > 25)

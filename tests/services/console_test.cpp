@@ -12,9 +12,9 @@ using namespace ziv;
 TEST(ConsoleLine, FreeFormNumbers) {
     struct Case {
         std::vector<ConsoleItem> items;
-        const char *text;
+        const char* text;
     } cases[] = {
-        {{}, " "},
+        {{}, ""},
         {{std::string("Writing HPGL-output on file: ziv   .plt")},
          " Writing HPGL-output on file: ziv   .plt"},
         {{std::string("Parameter: "), 3.875}, " Parameter:         3.875000000000000"},
@@ -26,7 +26,7 @@ TEST(ConsoleLine, FreeFormNumbers) {
         {{0.0}, "   0.000000000000000E+000"},
         {{1.0e7}, "   1.000000000000000E+007"},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(format_console_line(c.items), c.text);
 }
 

@@ -1,8 +1,8 @@
 // Shows a small drawing in the window of a display (run it under Xvfb) and checks that the
 // X server's copy of the window holds the framebuffer's colours, then ends the wait for Enter
 // in the way the argument names: "line" (a line on standard input), "eof" (standard input
-// ends), "key" (Return pressed in the window) or "close" (the window closed). Exit code 0 when the window showed the picture
-// and the wait ended that way.
+// ends), "key" (Return pressed in the window) or "close" (the window closed). Exit code 0 when the
+// window showed the picture and the wait ended that way.
 #include "plot_layer.h"
 #include "screen.h"
 
@@ -48,12 +48,12 @@ void draw_picture() {
 }
 
 // Windows come and go while the tree is searched: X errors only make the search retry.
-int ignore_x_error(Display *, XErrorEvent *) {
+int ignore_x_error(Display*, XErrorEvent*) {
     return 0;
 }
 
-Window find_window(Display *d, Window w, const char *name) {
-    char *title = nullptr;
+Window find_window(Display* d, Window w, const char* name) {
+    char* title = nullptr;
     if (XFetchName(d, w, &title) && title) {
         const bool same = std::strcmp(title, name) == 0;
         XFree(title);
@@ -73,7 +73,7 @@ Window find_window(Display *d, Window w, const char *name) {
 }
 
 // Pixels of the window that differ from the framebuffer; -1 when the window is not there.
-long compare_window(Display *d, Window w) {
+long compare_window(Display* d, Window w) {
     if (!w)
         return -1;
     XWindowAttributes a;
@@ -82,7 +82,7 @@ long compare_window(Display *d, Window w) {
     const screen::ScreenSize size = screen::screen_size();
     if (a.width != size.width || a.height != size.height)
         return -1;
-    XImage *image = XGetImage(d, w, 0, 0, size.width, size.height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(d, w, 0, 0, size.width, size.height, AllPlanes, ZPixmap);
     if (!image)
         return -1;
     long differ = 0;
@@ -100,7 +100,7 @@ long compare_window(Display *d, Window w) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     const std::string how = argc > 1 ? argv[1] : "line";
     if (how != "line" && how != "eof" && how != "key" && how != "close") {
         std::fprintf(stderr, "usage: plot_window_check [line|eof|key|close]\n");
@@ -121,7 +121,7 @@ int main(int argc, char **argv) {
     const pid_t checker = fork();
     if (checker == 0) {
         // The checker: wait for the window to show the picture, then press Enter on stdin.
-        Display *d = XOpenDisplay(nullptr);
+        Display* d = XOpenDisplay(nullptr);
         XSetErrorHandler(ignore_x_error);
         long differ = -1;
         Window w = 0;
@@ -143,9 +143,9 @@ int main(int argc, char **argv) {
             key.root = DefaultRootWindow(d);
             key.same_screen = True;
             key.keycode = XKeysymToKeycode(d, XK_Return);
-            XSendEvent(d, w, True, KeyPressMask, reinterpret_cast<XEvent *>(&key));
+            XSendEvent(d, w, True, KeyPressMask, reinterpret_cast<XEvent*>(&key));
             key.type = KeyRelease;
-            XSendEvent(d, w, True, KeyReleaseMask, reinterpret_cast<XEvent *>(&key));
+            XSendEvent(d, w, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&key));
             XFlush(d);
         } else if (differ == 0 && how == "close") {
             XEvent e{};

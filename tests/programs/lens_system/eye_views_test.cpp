@@ -36,7 +36,7 @@ class EyeViews : public ::testing::Test {
     }
 
     // Opens the picture with the eye view's window of the model.
-    void open(const Model &model) {
+    void open(const Model& model) {
         graphics_open(1, model.element_names.file_stem, 6);
         const AxisWindow w = lens_system_window(model);
         set_pen_color(15);
@@ -66,9 +66,9 @@ class EyeViews : public ::testing::Test {
     fs::path dir_, previous_;
 };
 
-int polylines_in(const std::vector<std::string> &records) {
+int polylines_in(const std::vector<std::string>& records) {
     int n = 0;
-    for (const std::string &r : records)
+    for (const std::string& r : records)
         n += r.size() > 3 && r.substr(r.size() - 3) == ";PD";
     return n;
 }

@@ -22,11 +22,11 @@ std::string biconvex_lens_text(double angle_degrees = 0.0) {
            "\n'retina'\n24.0 -11.5 0.0 13.0 0.0\n";
 }
 
-double end_angle(const OutlineArc &arc) {
+double end_angle(const OutlineArc& arc) {
     return arc.start_angle + outline_segments * arc.angle_step;
 }
 
-void expect_point(const PlotPoint &p, double z, double y, double tolerance = 2e-6) {
+void expect_point(const PlotPoint& p, double z, double y, double tolerance = 2e-6) {
     EXPECT_NEAR(p.x, z, tolerance);
     EXPECT_NEAR(p.y, y, tolerance);
 }
@@ -38,7 +38,7 @@ TEST(LensOutline, BiconvexLensArcsMeetAtTheRim) {
     const auto arcs = lens_outline(m, 1, 2);
     ASSERT_EQ(arcs.size(), 2u);
 
-    const OutlineArc &front = arcs[0];
+    const OutlineArc& front = arcs[0];
     EXPECT_EQ(front.surface, 1);
     EXPECT_DOUBLE_EQ(front.centre_z, 10.0);
     EXPECT_NEAR(front.start_angle, 2.6905658417935308, 1e-15);
@@ -48,7 +48,7 @@ TEST(LensOutline, BiconvexLensArcsMeetAtTheRim) {
     expect_point(front.points[200], 0.0, 0.0); // front vertex
     expect_point(front.points[400], 1.0, -4.358898943540674);
 
-    const OutlineArc &back = arcs[1];
+    const OutlineArc& back = arcs[1];
     EXPECT_EQ(back.surface, 2);
     EXPECT_DOUBLE_EQ(back.centre_z, -8.0);
     EXPECT_NEAR(back.start_angle, -0.45102681179626236, 1e-15);
@@ -65,8 +65,8 @@ TEST(LensOutline, SwappedSurfacesDrawTheSameArcsInTheOtherOrder) {
     const auto swapped = lens_outline(m, 2, 1);
     ASSERT_EQ(swapped.size(), 2u);
     for (int k = 0; k < 2; ++k) {
-        const OutlineArc &a = forward[k];
-        const OutlineArc &b = swapped[1 - k];
+        const OutlineArc& a = forward[k];
+        const OutlineArc& b = swapped[1 - k];
         EXPECT_EQ(a.surface, b.surface);
         EXPECT_NEAR(a.start_angle, b.start_angle, 1e-14);
         EXPECT_NEAR(a.angle_step, b.angle_step, 1e-16);
@@ -121,19 +121,19 @@ TEST(LensOutline, OnlyTouchingSpheresAlsoTakeTheFallback) {
 
 // Degenerate pairs that the formulas of the crossing cannot handle: every point stays finite.
 struct DegenerateCase {
-    const char *name;
+    const char* name;
     Vec3 centre_a, centre_b;
     double radius_a, radius_b;
     double expected_start_a; // start angle of the first arc
 };
-void PrintTo(const DegenerateCase &c, std::ostream *os) {
+void PrintTo(const DegenerateCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class DegenerateOutline : public ::testing::TestWithParam<DegenerateCase> {};
 
 TEST_P(DegenerateOutline, DrawsFiniteFallbackArcs) {
-    const DegenerateCase &c = GetParam();
+    const DegenerateCase& c = GetParam();
     Model m;
     m.model_control.surface_count = 3;
     m.surface_table.curvature_centre[1] = c.centre_a;
@@ -143,8 +143,8 @@ TEST_P(DegenerateOutline, DrawsFiniteFallbackArcs) {
     const auto arcs = lens_outline(m, 1, 2);
     ASSERT_EQ(arcs.size(), 2u);
     EXPECT_NEAR(arcs[0].start_angle, c.expected_start_a, 1e-15);
-    for (const OutlineArc &arc : arcs)
-        for (const PlotPoint &p : arc.points)
+    for (const OutlineArc& arc : arcs)
+        for (const PlotPoint& p : arc.points)
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.name;
 }
 
@@ -160,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A radius of zero crosses nothing: the fallback, the point sphere drawn as its centre.
         DegenerateCase{"zero radius", {0, 0, 5}, {0, 0, 8}, 0.0, -4.0, -0.75 * pi},
         DegenerateCase{"zero partner", {0, 0, 5}, {0, 0, 8}, 4.0, 0.0, 0.75 * pi}),
-    [](const auto &info) {
+    [](const auto& info) {
         std::string name = info.param.name;
-        for (char &ch : name)
+        for (char& ch : name)
             if (ch == ' ')
                 ch = '_';
         return name;
@@ -179,7 +179,7 @@ TEST(LensOutline, CentresAtTheSameZCrossLikeTheTurnedPair) {
     m.surface_table.radius[2] = -10.0;
     const auto arcs = lens_outline(m, 1, 2);
     ASSERT_EQ(arcs.size(), 2u);
-    for (const PlotPoint &end : {arcs[0].points.front(), arcs[0].points.back()}) {
+    for (const PlotPoint& end : {arcs[0].points.front(), arcs[0].points.back()}) {
         EXPECT_NEAR(end.y, -1.5, 1e-5);
         EXPECT_NEAR(std::fabs(end.x - 5.0), 8.0, 1e-5);
     }
@@ -195,7 +195,7 @@ TEST(LensOutline, ZeroRadiusArcCollapsesOntoItsCentre) {
     m.surface_table.curvature_centre[2] = {0, 0, 8};
     m.surface_table.radius[2] = -4.0;
     const auto arcs = lens_outline(m, 1, 2);
-    for (const PlotPoint &p : arcs[0].points)
+    for (const PlotPoint& p : arcs[0].points)
         expect_point(p, 5.0, 0.0, 0.0);
 }
 
@@ -203,7 +203,7 @@ struct OneArcCase {
     int first, second;
     std::size_t arcs;
 };
-void PrintTo(const OneArcCase &c, std::ostream *os) {
+void PrintTo(const OneArcCase& c, std::ostream* os) {
     *os << c.first << "," << c.second;
 }
 
@@ -217,7 +217,7 @@ TEST_P(OneArcRule, CorneaFrontAndLastSurfaceAreDrawnAlone) {
     const auto arcs = lens_outline(m, GetParam().first, GetParam().second);
     ASSERT_EQ(arcs.size(), GetParam().arcs);
     EXPECT_EQ(arcs[0].surface, GetParam().first);
-    for (const OutlineArc &arc : arcs)
+    for (const OutlineArc& arc : arcs)
         EXPECT_EQ(arc.points.size(), 401u);
 }
 

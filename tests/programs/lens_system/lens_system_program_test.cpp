@@ -22,14 +22,14 @@ using namespace ziv::testing;
 
 namespace {
 
-std::string read_file(const fs::path &path) {
+std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::string with_options(const std::string &text, int display_object, int rays) {
+std::string with_options(const std::string& text, int display_object, int rays) {
     std::string t = text;
     const std::size_t start = t.find('\n') + 1;
     char options[64];
@@ -58,23 +58,23 @@ struct ProgramRun {
 
     std::string pens() const {
         std::string p;
-        for (const Stage &s : stages)
+        for (const Stage& s : stages)
             p += std::to_string(s.pen);
         return p;
     }
 };
 
-Position parse_position(const std::string &record) {
+Position parse_position(const std::string& record) {
     Position p;
     std::sscanf(record.c_str(), "PA%d,%d", &p.x, &p.y);
     return p;
 }
 
-std::vector<Stage> parse_stages(const std::vector<std::string> &plot) {
+std::vector<Stage> parse_stages(const std::vector<std::string>& plot) {
     std::vector<Stage> stages;
     bool in_polyline = false;
     for (std::size_t k = 7; k < plot.size(); ++k) { // after the paper frame
-        const std::string &r = plot[k];
+        const std::string& r = plot[k];
         if (r.size() == 3 && r.rfind("SP", 0) == 0) {
             stages.push_back({r[2] - '0', {}});
         } else if (stages.empty()) {
@@ -94,7 +94,7 @@ std::vector<Stage> parse_stages(const std::vector<std::string> &plot) {
 class LensSystemRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("ziv1-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -102,11 +102,11 @@ class LensSystemRun : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void write(const std::string &name, const std::string &text) {
+    void write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
 
-    ProgramRun run(const std::optional<std::string> &parameters) {
+    ProgramRun run(const std::optional<std::string>& parameters) {
         if (parameters)
             write("ZIV.PAR", *parameters);
         const std::string command = "cd '" + dir_.string() +
@@ -153,7 +153,7 @@ struct PlotMapping {
     double units_per_mm() const { return 10603.0 / (z_right - z_left); }
 };
 
-void expect_complete(const ProgramRun &r) {
+void expect_complete(const ProgramRun& r) {
     ASSERT_EQ(r.exit_code, 0) << r.out;
     EXPECT_NE(r.out.find("Writing HPGL-output on file: ziv   .plt"), std::string::npos);
     EXPECT_TRUE(r.has_png);
@@ -164,10 +164,10 @@ void expect_complete(const ProgramRun &r) {
 }
 
 // Every ray ends on the retina: at the retina's radius from its centre of curvature.
-void expect_rays_end_on_retina(const Stage &stage, const PlotMapping &m, double centre_z,
+void expect_rays_end_on_retina(const Stage& stage, const PlotMapping& m, double centre_z,
                                double radius) {
     const double cx = m.x(centre_z), cy = m.y(0.0), r = radius * m.units_per_mm();
-    for (const auto &ray : stage.polylines) {
+    for (const auto& ray : stage.polylines) {
         const Position end = ray.back();
         EXPECT_NEAR(std::hypot(end.x - cx, end.y - cy), r, 3.0);
     }
@@ -182,7 +182,7 @@ TEST_F(LensSystemRun, FreshStartEyeWithObjectLine) {
     EXPECT_EQ(r.pens(), "1271615");
     ASSERT_EQ(r.stages.size(), 7u);
     ASSERT_EQ(r.stages[object_line].polylines.size(), 1u);
-    const auto &line = r.stages[object_line].polylines[0];
+    const auto& line = r.stages[object_line].polylines[0];
     ASSERT_EQ(line.size(), 2u);
     EXPECT_EQ(line[0].x, line[1].x);
     EXPECT_GT(line[0].y, line[1].y); // upper end first
@@ -190,14 +190,14 @@ TEST_F(LensSystemRun, FreshStartEyeWithObjectLine) {
     EXPECT_EQ(r.stages[iris].polylines.size(), 2u);
     // Cornea front alone, eyeball, eye lens and nucleus: 1 + 2 + 2 + 2 arcs.
     ASSERT_EQ(r.stages[outlines].polylines.size(), 7u);
-    for (const auto &arc : r.stages[outlines].polylines)
+    for (const auto& arc : r.stages[outlines].polylines)
         EXPECT_EQ(arc.size(), 401u);
 
     // Three fans of 20 rays, each from the object line to the retina.
-    const Stage &fans = r.stages[rays];
+    const Stage& fans = r.stages[rays];
     ASSERT_EQ(fans.polylines.size(), 60u);
     for (std::size_t k = 0; k < fans.polylines.size(); ++k) {
-        const auto &ray = fans.polylines[k];
+        const auto& ray = fans.polylines[k];
         EXPECT_EQ(ray.front().x, line[0].x) << "ray " << k;
         const int end_y = k < 20 ? line[0].y : k < 40 ? 3860 : line[1].y;
         EXPECT_NEAR(ray.front().y, end_y, 1) << "ray " << k;
@@ -211,9 +211,9 @@ TEST_F(LensSystemRun, FreshStartEyeFromTheLeftEdge) {
     expect_complete(r);
     EXPECT_EQ(r.pens(), "1271615");
     EXPECT_TRUE(r.stages[object_line].polylines.empty()); // pen selected, nothing drawn
-    const Stage &fans = r.stages[rays];
+    const Stage& fans = r.stages[rays];
     ASSERT_EQ(fans.polylines.size(), 60u);
-    for (const auto &ray : fans.polylines) {
+    for (const auto& ray : fans.polylines) {
         EXPECT_EQ(ray.front().x, 0); // the window's left edge
         EXPECT_GT(ray.front().y, 0);
         EXPECT_LT(ray.front().y, 7721);
@@ -226,7 +226,7 @@ TEST_F(LensSystemRun, OtherDisplayValueKeepsTheRaysOnTheObjectPlane) {
     const ProgramRun r = run(with_options(example_text("ZIV.PAR"), 2, 5));
     expect_complete(r);
     EXPECT_TRUE(r.stages[object_line].polylines.empty());
-    const Stage &fans = r.stages[rays];
+    const Stage& fans = r.stages[rays];
     ASSERT_EQ(fans.polylines.size(), 15u);
     // The window starts at the cornea; the object plane lies beyond its left edge, and the
     // upper and lower object points above and below the window.
@@ -250,17 +250,17 @@ TEST_F(LensSystemRun, InterpretationEyeContinuesTheRaysToThePicturePlane) {
     EXPECT_EQ(r.stages[interpretation_outlines].polylines.size(), 7u);
 
     ASSERT_EQ(r.stages[picture_plane].polylines.size(), 1u);
-    const auto &plane = r.stages[picture_plane].polylines[0];
-    const auto &line = r.stages[object_line].polylines.at(0);
+    const auto& plane = r.stages[picture_plane].polylines[0];
+    const auto& line = r.stages[object_line].polylines.at(0);
     EXPECT_EQ(plane[0].x, line[0].x); // below the object line
-    const Stage &continued = r.stages[continued_rays];
+    const Stage& continued = r.stages[continued_rays];
     ASSERT_EQ(continued.polylines.size(), 60u);
-    for (const auto &ray : continued.polylines) {
+    for (const auto& ray : continued.polylines) {
         EXPECT_EQ(ray.back().x, plane[0].x); // ends on the picture plane
         EXPECT_LT(ray.back().y, 3860);       // in the lower half of the paper
     }
     // The eye view fills the upper half, the interpretation eye view the lower.
-    for (const auto &ray : r.stages[rays].polylines)
+    for (const auto& ray : r.stages[rays].polylines)
         EXPECT_GE(ray.back().y, 3860);
 }
 
@@ -270,11 +270,11 @@ TEST_F(LensSystemRun, InterpretationEyeFromTheLeftEdge) {
     EXPECT_EQ(r.pens(), "12716131615");
     EXPECT_TRUE(r.stages[object_line].polylines.empty());
     EXPECT_TRUE(r.stages[picture_plane].polylines.empty());
-    for (const auto &ray : r.stages[rays].polylines)
+    for (const auto& ray : r.stages[rays].polylines)
         EXPECT_EQ(ray.front().x, 0);
-    const Stage &continued = r.stages[continued_rays];
+    const Stage& continued = r.stages[continued_rays];
     ASSERT_EQ(continued.polylines.size(), 60u);
-    for (const auto &ray : continued.polylines) {
+    for (const auto& ray : continued.polylines) {
         EXPECT_EQ(ray.back().x, 0);
         EXPECT_GT(ray.back().y, 0);
         EXPECT_LT(ray.back().y, 3860);
@@ -301,12 +301,12 @@ TEST_F(LensSystemRun, SameParameterFileGivesTheSamePlot) {
 }
 
 struct UndrawableCase {
-    const char *name;
+    const char* name;
     std::optional<std::string> text;
-    const char *message;
+    const char* message;
 };
 
-void PrintTo(const UndrawableCase &c, std::ostream *os) {
+void PrintTo(const UndrawableCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -333,4 +333,4 @@ INSTANTIATE_TEST_SUITE_P(
                                          return t;
                                      }(),
                                      "Error: the pupil radius must be greater than 0"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });

@@ -9,14 +9,14 @@
 
 namespace ziv::testing {
 
-inline std::string example_text(const std::string &relative) {
+inline std::string example_text(const std::string& relative) {
     std::ifstream in(std::string(ZIV_EXAMPLES) + "/" + relative, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-inline Model model_from(const std::string &text) {
+inline Model model_from(const std::string& text) {
     Model m;
     m.element_names.file_stem = "ziv" + std::string(17, ' ');
     parse_parameter_text(m, "ZIV.PAR", text, ObjectFigure::line());
@@ -32,7 +32,7 @@ inline std::string fresh_start_text(int display_object) {
 }
 
 // The sections of an interpretation eye (Gullstrand's eye mirrored), after "weight".
-inline const char *interpretation_eye_sections = "'mirror retina'\n"
+inline const char* interpretation_eye_sections = "'mirror retina'\n"
                                                  "24.0 -11.5 0.0 13.0 0.0\n"
                                                  "'mirror eye lens'\n"
                                                  "7.2 -5.33 1.336 13.0 0.0\n"

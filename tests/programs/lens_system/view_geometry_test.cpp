@@ -62,18 +62,18 @@ TEST(EdgeOnPlane, ObjectLineRunsAcrossTheObjectPlane) {
 }
 
 struct WindowCase {
-    const char *name;
+    const char* name;
     std::string text;
     double z_left, z_right, half_height;
 };
-void PrintTo(const WindowCase &c, std::ostream *os) {
+void PrintTo(const WindowCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class AxisWindowTest : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(AxisWindowTest, SpansObjectOrFirstSurfaceToRetinaWithMargin) {
-    const WindowCase &c = GetParam();
+    const WindowCase& c = GetParam();
     const AxisWindow w = lens_system_window(model_from(c.text));
     EXPECT_NEAR(w.z_left, c.z_left, 1e-12);
     EXPECT_NEAR(w.z_right, c.z_right, 1e-12);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A spectacle lens at -14: the window begins at its front vertex less the margin.
         WindowCase{"spectacle_lens", example_text("interpretation-eye/ZIV.PAR"), -21.6, 31.6,
                    53.2 * 351.0 / 482.0 / 4.0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LeftEdge, FirstSurfaceEdgeIsTheWindowEdge) {
     const Model m = model_from(fresh_start_text(0));
@@ -125,11 +125,11 @@ TEST(DrawablePoint, FarPointsAreLimited) {
 }
 
 struct ModelErrorCase {
-    const char *name;
+    const char* name;
     std::string text;
     std::string error; // empty: drawable
 };
-void PrintTo(const ModelErrorCase &c, std::ostream *os) {
+void PrintTo(const ModelErrorCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -141,7 +141,7 @@ TEST_P(ModelCheck, UndrawableModelsAreNamed) {
 
 namespace {
 
-std::string replaced(std::string text, const std::string &from, const std::string &to) {
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
     text.replace(text.find(from), from.size(), to);
     return text;
 }
@@ -185,4 +185,4 @@ INSTANTIATE_TEST_SUITE_P(
         ModelErrorCase{"interpretation_eye_without_cornea",
                        cornea_and_retina + "'mirror retina'\n24.0 -11.5 0.0 13.0 0.0\n",
                        "Error: the interpretation eye needs a retina and a cornea"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });

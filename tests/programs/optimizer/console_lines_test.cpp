@@ -10,7 +10,7 @@ using namespace ziv;
 
 namespace {
 
-std::string pad(const std::string &s, std::size_t width) {
+std::string pad(const std::string& s, std::size_t width) {
     return std::string(width - s.size(), ' ') + s;
 }
 
@@ -19,7 +19,7 @@ std::string pad(const std::string &s, std::size_t width) {
 TEST(ConsoleNumberForm, DoublesAfterALabelTakeTwentyFiveColumns) {
     struct Case {
         double value;
-        const char *text;
+        const char* text;
     };
     const Case cases[] = {
         {3.875, "3.875000000000000"},
@@ -41,7 +41,7 @@ TEST(ConsoleNumberForm, DoublesAfterALabelTakeTwentyFiveColumns) {
         {1.0e-300, "1.000000000000000E-300"},
         {2.5e-5, "2.500000000000000E-005"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(format_console_line({std::string("Parameter: "), c.value}),
                   " Parameter: " + pad(c.text, 25));
@@ -51,7 +51,7 @@ TEST(ConsoleNumberForm, DoublesAfterALabelTakeTwentyFiveColumns) {
 }
 
 TEST(ConsoleNumberForm, ProgressAndInfoLines) {
-    EXPECT_EQ(format_console_line({}), " ");
+    EXPECT_EQ(format_console_line({}), "");
     EXPECT_EQ(format_console_line({std::string("Parameter: "), 3.875, 0.5}),
               " Parameter:         3.875000000000000   5.000000000000000E-001");
     EXPECT_EQ(format_console_line({std::string("      ChiSquare: "), 0.5}),

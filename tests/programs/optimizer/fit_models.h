@@ -44,7 +44,7 @@ inline std::string fresh_start(int target, int rays = 20) {
 }
 
 // text with the first occurrence of from replaced by to.
-inline std::string replaced(std::string text, const std::string &from, const std::string &to) {
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
@@ -71,7 +71,7 @@ inline std::string with_options(std::string text, int display_object, int target
                             std::to_string(rays));
 }
 
-inline Model parse_model(const std::string &text) {
+inline Model parse_model(const std::string& text) {
     Model model;
     model.element_names.file_stem = "ziv" + std::string(17, ' ');
     parse_parameter_text(model, "ZIV.PAR", text, ObjectFigure::grid(8));

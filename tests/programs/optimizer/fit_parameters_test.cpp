@@ -14,13 +14,13 @@ namespace {
 constexpr double deg = 3.14159265358979323846 / 180.0;
 
 struct StartCase {
-    const char *name;
+    const char* name;
     std::string text;
     std::vector<double> start;
 };
 
 // Radius k and its curvature centre on the axis at position + radius (unturned surfaces).
-void expect_radius(const Model &m, int k, double radius) {
+void expect_radius(const Model& m, int k, double radius) {
     EXPECT_DOUBLE_EQ(m.surface_table.radius[k], radius) << "surface " << k;
     EXPECT_NEAR(m.surface_table.curvature_centre[k].z, m.surface_table.position[k] + radius, 1e-12)
         << "surface " << k;
@@ -55,7 +55,7 @@ TEST(FitStartValues, EachTargetStartsFromItsModelValue) {
         {"target -1", fresh_start(-1), {0.5}},
         {"target 2147483647", fresh_start(2147483647), {0.5}},
     };
-    for (const StartCase &c : cases) {
+    for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Model m = parse_model(c.text);
         EXPECT_EQ(fit_target_fault(m), "");
@@ -148,7 +148,7 @@ TEST(FitParameters, AccommodationGivesTheGullstrandEyeLensStates) {
     };
     // Targets 0 and every value outside 1..7 fit the accommodation.
     for (int target : {0, 8, -1}) {
-        for (const State &s : states) {
+        for (const State& s : states) {
             SCOPED_TRACE("target " + std::to_string(target) + ", A = " + std::to_string(s.a));
             // An eye lens in the file that is neither state: the fit replaces it.
             Model m = parse_model(replaced(fresh_start(target), " 3.2 5.33", " 3.1 6.00"));
@@ -200,7 +200,7 @@ TEST(FitParameters, RetinaPositionTurnsTheWeightPointAndPicturePlaneWithTheirAng
 
 TEST(FitTargetPresence, AbsentTargetElementsAreRefusedBeforeAnyWrite) {
     struct Case {
-        const char *name;
+        const char* name;
         std::string text;
         std::string fault;
     };
@@ -245,7 +245,7 @@ TEST(FitTargetPresence, AbsentTargetElementsAreRefusedBeforeAnyWrite) {
         {"no retina, accommodation", options_section(0, 20) + no_retina, ""},
         {"empty file", "", "Error: the fit needs a cornea"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Model m = parse_model(c.text);
         EXPECT_EQ(fit_target_fault(m), c.fault);

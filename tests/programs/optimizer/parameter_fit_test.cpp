@@ -22,14 +22,14 @@ class FitConsole : public testing::Test {
     void TearDown() override { set_enter_waiter({}); }
 
     // The first picture's rays, as the image panel samples them.
-    static void sample_first_picture(Model &model, Sampling &sampling) {
+    static void sample_first_picture(Model& model, Sampling& sampling) {
         sampling.keeps_ray_directions = true;
         sampling.prepare(model);
         for (int n = 1; n <= model.model_control.object_point_count; ++n)
             sample_object_point(model, sampling, n);
     }
 
-    static std::vector<std::string> lines_of(const std::string &text) {
+    static std::vector<std::string> lines_of(const std::string& text) {
         std::vector<std::string> lines;
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);)
@@ -56,7 +56,7 @@ TEST_F(ParameterFitTest, ProgressCallAppliesParametersReportsAndLeavesResidualsA
     const int result = optimizer_residuals(&fit, 57, 2, x, fvec.data(), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(out, " \n"
+    EXPECT_EQ(out, "\n"
                    " Parameter:         3.875000000000000   5.000000000000000E-001\n"
                    "       ChiSquare:        15.000000000000000\n");
     EXPECT_EQ(model.weight_data.chi_square, 15.0);
@@ -78,7 +78,7 @@ TEST_F(ParameterFitTest, FailedInputCheckPrintsInfoZeroAndChangesNothing) {
     testing::internal::CaptureStdout();
     const FitSummary summary = run_optimizer(model, sampling);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, " \n INFO:            0\n");
+    EXPECT_EQ(out, "\n INFO:            0\n");
     EXPECT_EQ(summary.fit_info, 0);
     EXPECT_EQ(summary.residual_evaluations + summary.progress_reports, 0);
     EXPECT_EQ(waits, 1);
@@ -87,7 +87,7 @@ TEST_F(ParameterFitTest, FailedInputCheckPrintsInfoZeroAndChangesNothing) {
 }
 
 TEST_F(ParameterFitTest, UnchangedModelReproducesTheFirstPicturesSpreads) {
-    for (const std::string &text :
+    for (const std::string& text :
          {fresh_start(0, 12), with_options(read_interpretation_eye(), 0, 5, 12)}) {
         Model model = parse_model(text);
         Sampling sampling;
@@ -124,7 +124,7 @@ TEST_F(ParameterFitTest, RaysThatATrialModelBlocksKeepThePointsTheirTraceLeft) {
     for (double f : fvec)
         EXPECT_NEAR(f, 0.0, 1e-50);
     const int last = fit.residual_count;
-    const PlaneGeometry &pg = model.plane_geometry;
+    const PlaneGeometry& pg = model.plane_geometry;
     for (int i = 1; i <= model.model_control.number_of_rays; ++i) {
         EXPECT_EQ(fit.trace_storage.retina_hits[i].x, pg.object_point_x[last]);
         EXPECT_EQ(fit.trace_storage.retina_hits[i].y, pg.object_point_y[last]);
@@ -143,10 +143,10 @@ TEST_F(ParameterFitTest, FitOfTheRetinaPositionReportsProgressAndKeepsTheFittedM
 
     ASSERT_GE(summary.progress_reports, 2);
     ASSERT_EQ(lines.size(), 3u * summary.progress_reports + 2);
-    EXPECT_EQ(lines[0], " ");
+    EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], " Parameter:        24.000000000000000"); // the start value first
     EXPECT_EQ(lines[2].substr(0, 18), "       ChiSquare: ");
-    EXPECT_EQ(lines[lines.size() - 2], " ");
+    EXPECT_EQ(lines[lines.size() - 2], "");
     EXPECT_EQ(lines.back(), " INFO: " + std::string(11, ' ') + std::to_string(summary.fit_info));
     EXPECT_GE(summary.fit_info, 1);
     EXPECT_LE(summary.fit_info, 7);
@@ -181,7 +181,7 @@ TEST_F(ParameterFitTest, FitOfTheRetinaPositionReportsProgressAndKeepsTheFittedM
 }
 
 TEST_F(ParameterFitTest, TwoParameterFitGivesTheSameLinesTwice) {
-    auto run = [this](std::string &out) {
+    auto run = [this](std::string& out) {
         Model model = parse_model(options_section(4, 5) + object_plane + first_lens + contact_lens +
                                   cornea + eye_after_cornea());
         Sampling sampling;

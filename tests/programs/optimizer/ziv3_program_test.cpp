@@ -26,19 +26,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path &path) {
+std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void write_file(const fs::path &path, const std::string &text) {
+void write_file(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
 }
 
-std::vector<std::string> lines_of(const std::string &text) {
+std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
@@ -50,7 +50,7 @@ std::vector<std::string> lines_of(const std::string &text) {
 }
 
 // The numbers of a console line after its label.
-std::vector<double> values_after(const std::string &line, const std::string &label) {
+std::vector<double> values_after(const std::string& line, const std::string& label) {
     std::istringstream in(line.substr(line.find(label) + label.size()));
     std::vector<double> values;
     for (std::string word; in >> word;)
@@ -62,14 +62,14 @@ std::vector<double> values_after(const std::string &line, const std::string &lab
 struct TableRow {
     double position = NAN, radius = NAN, index = NAN;
 };
-std::vector<TableRow> surface_rows(const std::string &plot) {
+std::vector<TableRow> surface_rows(const std::string& plot) {
     // A row's label: surface number (2 columns), position (11), radius (10), index (7).
     std::vector<TableRow> rows(41);
     std::string text = plot;
-    for (char &c : text)
+    for (char& c : text)
         if (c == '\r' || c == ';')
             c = '\n';
-    auto number = [](const std::string &field) {
+    auto number = [](const std::string& field) {
         return field.find('*') == std::string::npos ? std::stod(field) : NAN;
     };
     for (std::string line : lines_of(text)) {
@@ -108,7 +108,7 @@ class Ziv3Program : public testing::Test {
     void SetUp() override {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         base_ = fs::temp_directory_path() /
                 ("ziv3-" + std::string(info->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(base_);
@@ -116,7 +116,7 @@ class Ziv3Program : public testing::Test {
     }
     void TearDown() override { fs::remove_all(base_); }
 
-    fs::path directory(const std::string &name, const std::string &parameters) {
+    fs::path directory(const std::string& name, const std::string& parameters) {
         const fs::path dir = base_ / name;
         fs::create_directories(dir);
         write_file(dir / "ZIV.PAR", parameters);
@@ -124,7 +124,7 @@ class Ziv3Program : public testing::Test {
     }
 
     // ZIV3 in dir with standard input from /dev/null: every wait for Enter returns at once.
-    static ProgramRun run_closed_input(const fs::path &dir) {
+    static ProgramRun run_closed_input(const fs::path& dir) {
         ProgramRun run;
         const std::string command = "cd '" + dir.string() + "' && '" + ZIV3_PROGRAM +
                                     "' </dev/null >stdout.txt 2>stderr.txt";
@@ -141,7 +141,7 @@ class Ziv3Program : public testing::Test {
 // A started ZIV3 whose standard input and output are pipes of the test.
 class PipedZiv3 {
   public:
-    explicit PipedZiv3(const fs::path &dir) {
+    explicit PipedZiv3(const fs::path& dir) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
             std::abort();
@@ -155,7 +155,7 @@ class PipedZiv3 {
             close(out[0]);
             if (chdir(dir.c_str()) != 0)
                 _exit(127);
-            execl(ZIV3_PROGRAM, ZIV3_PROGRAM, static_cast<char *>(nullptr));
+            execl(ZIV3_PROGRAM, ZIV3_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(in[0]);
@@ -174,7 +174,7 @@ class PipedZiv3 {
     }
 
     // Reads output for up to timeout; true when the text holds needle (from offset on).
-    bool output_reaches(const std::string &needle, std::chrono::milliseconds timeout) {
+    bool output_reaches(const std::string& needle, std::chrono::milliseconds timeout) {
         const auto end = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             if (output.find(needle) != std::string::npos)
@@ -255,7 +255,7 @@ TEST_F(Ziv3Program, WaitsForEnterAfterEachPictureAndAfterTheFit) {
 
     // The second picture, then the last wait.
     ziv3.press_enter();
-    ASSERT_TRUE(ziv3.output_reaches(announcement + "ziv   .plt\n \n", patience) ||
+    ASSERT_TRUE(ziv3.output_reaches(announcement + "ziv   .plt\n\n", patience) ||
                 ziv3.output.rfind(announcement) > first);
     ziv3.collect(quiet_time);
     EXPECT_TRUE(ziv3.running());
@@ -270,23 +270,23 @@ TEST_F(Ziv3Program, ConsoleShowsAnnouncementsProgressAndInfoInOrder) {
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     const std::vector<std::string> lines = lines_of(run.out);
     ASSERT_GE(lines.size(), 12u);
-    EXPECT_EQ(lines[0], " ");
+    EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1].rfind(" Writing HPGL-output on file: ", 0), 0u);
-    EXPECT_EQ(lines[2], " ");
+    EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], " Parameter:    5.000000000000000E-001");
     std::size_t i = 2;
     int progress = 0;
     while (i + 2 < lines.size() && lines[i + 1].rfind(" Parameter: ", 0) == 0) {
-        EXPECT_EQ(lines[i], " ");
+        EXPECT_EQ(lines[i], "");
         EXPECT_EQ(lines[i + 2].rfind("       ChiSquare: ", 0), 0u);
         i += 3;
         ++progress;
     }
     EXPECT_GE(progress, 2);
     ASSERT_EQ(lines.size(), i + 4);
-    EXPECT_EQ(lines[i], " ");
+    EXPECT_EQ(lines[i], "");
     EXPECT_EQ(lines[i + 1].rfind(" INFO: ", 0), 0u);
-    EXPECT_EQ(lines[i + 2], " ");
+    EXPECT_EQ(lines[i + 2], "");
     EXPECT_EQ(lines[i + 3], lines[1]);
     EXPECT_TRUE(fs::exists(dir / "ZIV.PLT"));
 }
@@ -310,13 +310,13 @@ TEST_F(Ziv3Program, SecondPicturesSurfaceTableShowsTheFittedValues) {
         {6, fresh_start(6, 20)},
         {7, fresh_start(7, 20)},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE("target " + std::to_string(c.target));
         const fs::path dir = directory("target" + std::to_string(c.target), c.text);
         const ProgramRun run = run_closed_input(dir);
         ASSERT_EQ(run.exit_code, 0) << run.out;
         std::string last;
-        for (const std::string &line : lines_of(run.out))
+        for (const std::string& line : lines_of(run.out))
             if (line.rfind(" Parameter: ", 0) == 0)
                 last = line;
         const std::vector<double> x = values_after(last, "Parameter: ");
@@ -326,7 +326,7 @@ TEST_F(Ziv3Program, SecondPicturesSurfaceTableShowsTheFittedValues) {
         Model fitted = parse_model(c.text);
         apply_fit_parameters(fitted, x.data());
         const std::vector<TableRow> rows = surface_rows(read_file(dir / "ZIV.PLT"));
-        const SurfaceTable &s = fitted.surface_table;
+        const SurfaceTable& s = fitted.surface_table;
         for (int k = 1; k <= fitted.model_control.surface_count; ++k) {
             SCOPED_TRACE("surface " + std::to_string(k));
             expect_field(rows[k].position, s.position[k], 11);
@@ -335,7 +335,7 @@ TEST_F(Ziv3Program, SecondPicturesSurfaceTableShowsTheFittedValues) {
         }
         // And the values did change where the target says.
         const Model read = parse_model(c.text);
-        const SurfaceTable &r = read.surface_table;
+        const SurfaceTable& r = read.surface_table;
         switch (c.target) {
         case 0:
             EXPECT_NE(s.position[3], r.position[3]);
@@ -398,7 +398,7 @@ TEST_F(Ziv3Program, DrawsTheNormalLayoutAlsoWithDisplayObjectAndInterpretationEy
 TEST_F(Ziv3Program, AbsentTargetElementStopsBeforeTheFirstPicture) {
     struct Case {
         std::string text;
-        const char *message;
+        const char* message;
     };
     const Case cases[] = {
         {fresh_start(3, 20), "Error: the fit needs a contact lens"},
@@ -409,7 +409,7 @@ TEST_F(Ziv3Program, AbsentTargetElementStopsBeforeTheFirstPicture) {
          "Error: the fit needs an eye lens"},
     };
     int i = 0;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const fs::path dir = directory("case" + std::to_string(i++), c.text);
         const ProgramRun run = run_closed_input(dir);

@@ -19,14 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path &path) {
+std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-Model parse_example(const std::string &relative, int rays, int grid_divisions) {
+Model parse_example(const std::string& relative, int rays, int grid_divisions) {
     std::string text = read_file(fs::path(ZIV_EXAMPLES) / relative);
     const std::size_t start = text.find('\n') + 1;
     text.replace(start, text.find('\n', start) - start, "0 0 " + std::to_string(rays));
@@ -36,14 +36,14 @@ Model parse_example(const std::string &relative, int rays, int grid_divisions) {
     return m;
 }
 
-std::string label(const std::string &text) {
+std::string label(const std::string& text) {
     return "LB" + text + "\x03;PU";
 }
 
 class AnalysisPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("ziv-panels-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -82,11 +82,11 @@ class AnalysisPicture : public ::testing::Test {
         return records;
     }
 
-    static bool has(const std::vector<std::string> &records, const std::string &r) {
+    static bool has(const std::vector<std::string>& records, const std::string& r) {
         return std::find(records.begin(), records.end(), r) != records.end();
     }
-    static std::size_t count_dots(const std::vector<std::string> &records) {
-        return std::count_if(records.begin(), records.end(), [](const std::string &r) {
+    static std::size_t count_dots(const std::vector<std::string>& records) {
+        return std::count_if(records.begin(), records.end(), [](const std::string& r) {
             return r.size() > 6 && r.compare(r.size() - 6, 6, ";PD;PU") == 0;
         });
     }
@@ -104,7 +104,7 @@ class AnalysisPicture : public ::testing::Test {
 };
 
 TEST_F(AnalysisPicture, TableRowsBeyondTheFourteenthStayOutOfThePlotFile) {
-    ModelControl &mc = model_.model_control;
+    ModelControl& mc = model_.model_control;
     mc.surface_count = 20;
     mc.retina_index = 17;
     for (int n = 1; n <= 20; ++n) {
@@ -120,8 +120,8 @@ TEST_F(AnalysisPicture, TableRowsBeyondTheFourteenthStayOutOfThePlotFile) {
         std::snprintf(row, sizeof row, "%2d%11.4f%10.4f%7.4f", n, double(n), -double(n), 1.5);
         EXPECT_TRUE(has(records, label(row))) << row;
     }
-    for (const char *beyond : {"LB15 ", "LB16 ", "LB17 "}) {
-        EXPECT_FALSE(std::any_of(records.begin(), records.end(), [&](const std::string &r) {
+    for (const char* beyond : {"LB15 ", "LB16 ", "LB17 "}) {
+        EXPECT_FALSE(std::any_of(records.begin(), records.end(), [&](const std::string& r) {
             return r.rfind(beyond, 0) == 0;
         })) << beyond;
     }

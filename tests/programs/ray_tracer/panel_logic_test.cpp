@@ -11,7 +11,7 @@ using namespace ziv;
 
 namespace {
 
-std::string read_example(const std::string &relative) {
+std::string read_example(const std::string& relative) {
     std::ifstream in(std::string(ZIV_EXAMPLES) + "/" + relative, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -19,13 +19,13 @@ std::string read_example(const std::string &relative) {
 }
 
 // The example with the first line of "options" replaced.
-std::string with_options(std::string text, const std::string &options) {
+std::string with_options(std::string text, const std::string& options) {
     const std::size_t start = text.find('\n') + 1;
     text.replace(start, text.find('\n', start) - start, options);
     return text;
 }
 
-Model parse(const std::string &text) {
+Model parse(const std::string& text) {
     Model m;
     m.element_names.file_stem = "ziv" + std::string(17, ' ');
     parse_parameter_text(m, "ZIV.PAR", text, ObjectFigure::grid(24));
@@ -50,11 +50,11 @@ TEST(AngularScaleBar, ObjectPlaneAtZeroGivesTenDegreesOfLengthZero) {
 TEST(AngularScaleBar, TakesTheFirstRowThatFitsAQuarterOfTheObjectSize) {
     const struct {
         double divisor;
-        const char *label;
+        const char* label;
     } rows[] = {{18, "10 deg"},   {180, "1 deg"},    {1080, "10 min"},
                 {10800, "1 min"}, {64800, "10 sec"}, {648000, "1 sec"}};
     const double d = 100.0;
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         // A bar exactly as long as the limit still fits.
         const double s = 4.0 * d * std::tan(pi / row.divisor);
         EXPECT_EQ(choose_scale_bar_step(s, d).label, row.label);
@@ -107,13 +107,13 @@ TEST(DrawableModel, ModelsWithAnEmptyWorldWindowAreRefused) {
 
     const struct {
         std::string text;
-        const char *fault;
+        const char* fault;
     } cases[] = {
         {"", "has no retina"},          {no_retina, "has no retina"},
         {no_size, "object plane size"}, {huge_size, "object plane size"},
         {flat_retina, "retina radius"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const std::string fault = drawable_fault(parse(c.text));
         EXPECT_EQ(fault.rfind("Error: ", 0), 0u) << fault;
         EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;

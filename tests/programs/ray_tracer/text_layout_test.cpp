@@ -13,7 +13,7 @@ namespace {
 struct FixedCase {
     double value;
     int width, decimals;
-    const char *text;
+    const char* text;
 };
 
 TEST(FixedField, RoundsRightJustifiesAndDropsTheLeadingZero) {
@@ -32,14 +32,14 @@ TEST(FixedField, RoundsRightJustifiesAndDropsTheLeadingZero) {
         FixedCase{99999999.96, 9, 1, "*********"},  // overflows by rounding
         FixedCase{50.0, 9, 2, "    50.00"},         //
         FixedCase{2.0, 9, 3, "    2.000"}};
-    for (const FixedCase &c : cases)
+    for (const FixedCase& c : cases)
         EXPECT_EQ(format_fixed_field(c.value, c.width, c.decimals), c.text)
             << c.value << " as " << c.width << "." << c.decimals;
 }
 
 struct ExponentCase {
     double value;
-    const char *text;
+    const char* text;
 };
 
 TEST(ExponentField, ShowsFourSignificantDigitsAfterThePoint) {
@@ -54,7 +54,7 @@ TEST(ExponentField, ShowsFourSignificantDigitsAfterThePoint) {
         ExponentCase{1.0e120, "************"},
         ExponentCase{std::numeric_limits<double>::quiet_NaN(), "************"},
         ExponentCase{std::numeric_limits<double>::infinity(), "************"}};
-    for (const ExponentCase &c : cases)
+    for (const ExponentCase& c : cases)
         EXPECT_EQ(format_exponent_field(c.value), c.text) << c.value;
 }
 

@@ -18,24 +18,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path &path) {
+std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::string read_example(const std::string &relative) {
+std::string read_example(const std::string& relative) {
     return read_file(fs::path(ZIV_EXAMPLES) / relative);
 }
 
-std::string with_options(std::string text, const std::string &options) {
+std::string with_options(std::string text, const std::string& options) {
     const std::size_t start = text.find('\n') + 1;
     text.replace(start, text.find('\n', start) - start, options);
     return text;
 }
 
-std::string replaced(std::string text, const std::string &from, const std::string &to) {
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos)
@@ -50,25 +50,25 @@ struct ProgramRun {
     std::string plot_text;
     std::vector<std::string> plot; // records without their CR LF
 
-    bool has_record(const std::string &record) const {
+    bool has_record(const std::string& record) const {
         return std::find(plot.begin(), plot.end(), record) != plot.end();
     }
     // The records that select a pen, in order.
     std::string pen_selections() const {
         std::string pens;
-        for (const std::string &r : plot)
+        for (const std::string& r : plot)
             if (r.rfind("SP", 0) == 0 && r.size() == 3)
                 pens += r.substr(2);
         return pens;
     }
     // The record before the label record with this text.
-    std::string label_position(const std::string &text) const {
+    std::string label_position(const std::string& text) const {
         for (std::size_t k = 1; k < plot.size(); ++k)
             if (plot[k] == label(text))
                 return plot[k - 1];
         return {};
     }
-    static std::string label(const std::string &text) { return "LB" + text + "\x03;PU"; }
+    static std::string label(const std::string& text) { return "LB" + text + "\x03;PU"; }
 };
 
 // A plotter position "PA x,y" as the plot file writes it.
@@ -81,7 +81,7 @@ std::string position_record(int x, int y) {
 class Ziv2Run : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("ziv2-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -89,12 +89,12 @@ class Ziv2Run : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void write(const std::string &name, const std::string &text) {
+    void write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
 
     // Runs ZIV2 on the parameter text (none: no ZIV.PAR in the directory).
-    ProgramRun run(const std::optional<std::string> &parameters) {
+    ProgramRun run(const std::optional<std::string>& parameters) {
         if (parameters)
             write("ZIV.PAR", *parameters);
         const std::string command = "cd '" + dir_.string() +
@@ -121,7 +121,7 @@ class Ziv2Run : public ::testing::Test {
     fs::path dir_;
 };
 
-const std::string announcement = " \n Writing HPGL-output on file: ziv   .plt\n";
+const std::string announcement = "\n Writing HPGL-output on file: ziv   .plt\n";
 
 const std::vector<std::string> paper_frame = {"\x1b(;IN;SC;PU;VS35;PU;SP1",
                                               "PA    0,   0;PD",
@@ -131,7 +131,7 @@ const std::vector<std::string> paper_frame = {"\x1b(;IN;SC;PU;VS35;PU;SP1",
                                               "PA    0,   0",
                                               "LT;PU"};
 
-void expect_complete_plot(const ProgramRun &r) {
+void expect_complete_plot(const ProgramRun& r) {
     ASSERT_TRUE(r.has_plot);
     ASSERT_GE(r.plot.size(), paper_frame.size() + 1);
     for (std::size_t k = 0; k < paper_frame.size(); ++k)
@@ -139,9 +139,9 @@ void expect_complete_plot(const ProgramRun &r) {
     EXPECT_EQ(r.plot.back(), "PA0,0;SP");
 }
 
-std::size_t count_dots(const ProgramRun &r) {
+std::size_t count_dots(const ProgramRun& r) {
     std::size_t dots = 0;
-    for (const std::string &rec : r.plot)
+    for (const std::string& rec : r.plot)
         if (rec.size() > 6 && rec.compare(rec.size() - 6, 6, ";PD;PU") == 0)
             ++dots;
     return dots;
@@ -172,7 +172,7 @@ TEST_F(Ziv2Run, FreshStartModelDrawsObjectSpotsInTheRetinaTableAndCaption) {
     EXPECT_GT(count_dots(r), 185u);
 
     EXPECT_EQ(r.label_position("Object Pos"), position_record(212, 2177));
-    for (const char *text : {"Object Pos", "   -102.3 mm", "Object Size", "    50.00 mm", "D_Iris",
+    for (const char* text : {"Object Pos", "   -102.3 mm", "Object Size", "    50.00 mm", "D_Iris",
                              "    2.000 mm", "R_Weight", "    1.000 mm", "Chi^2",
                              " i    S_i[mm]   R_i[mm]    n_i", " 1      .0000    7.7000 1.3760",
                              " 2      .5000    6.8000 1.3360", " 7    24.0000  -11.5000  .0000",
@@ -211,7 +211,7 @@ TEST_F(Ziv2Run, InterpretationEyeDrawsScaleBarBothTablesAndTheDistanceBox) {
     EXPECT_TRUE(r.has_record(position_record(9807, 6395) + ";PD"));
     EXPECT_TRUE(r.has_record(position_record(9902, 6395)));
 
-    for (const char *text :
+    for (const char* text :
          {"   -102.3 mm", " 9    24.0000  -11.5000  .0000", "16      .0000    7.7000 1.3760",
           "10    24.0000  -11.5000  .0000", "Dist   102.3 mm", "Size   50.00 mm", "Chi^2"})
         EXPECT_TRUE(r.has_record(ProgramRun::label(text))) << text;
@@ -266,7 +266,7 @@ TEST_F(Ziv2Run, TracesTheSameRaysInEveryRun) {
 TEST_F(Ziv2Run, ModelsWithoutAPictureStopBeforeDrawing) {
     const std::string fresh = read_example("ZIV.PAR");
     const struct {
-        const char *name;
+        const char* name;
         std::optional<std::string> parameters;
     } cases[] = {
         {"missing file", std::nullopt},
@@ -275,7 +275,7 @@ TEST_F(Ziv2Run, ModelsWithoutAPictureStopBeforeDrawing) {
         {"object size 0", replaced(fresh, "50.0000", "0.0000")},
         {"retina radius 0", replaced(fresh, "-11.5000", "0.0000")},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         fs::remove(dir_ / "ZIV.PAR");
         const ProgramRun r = run(c.parameters);
         EXPECT_EQ(r.exit_code, 1) << c.name;
