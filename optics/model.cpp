@@ -29,6 +29,24 @@ ElementKind element_kind_of(const std::string& keyword) {
     return ElementKind::other;
 }
 
+int surfaces_of(ElementKind kind) {
+    switch (kind) {
+    case ElementKind::lens:
+    case ElementKind::contact_lens:
+    case ElementKind::cornea:
+    case ElementKind::mirror_cornea:
+        return 2;
+    case ElementKind::eye_lens:
+    case ElementKind::mirror_eye_lens:
+        return 4;
+    case ElementKind::retina:
+    case ElementKind::mirror_retina:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 Vec3 rotate_axis_point(double q, double c, double a) {
     const double d = c - q;
     return {0.0, d * std::sin(a), c - d * std::cos(a)};

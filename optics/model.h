@@ -37,6 +37,8 @@ enum class ElementKind {
 
 // Kind of a keyword (exact, case-sensitive; trailing blanks already dropped).
 ElementKind element_kind_of(const std::string& keyword);
+// Number of surfaces that a section of this kind adds.
+int surfaces_of(ElementKind kind);
 
 struct ElementNames {
     std::string file_stem;                              // "ziv" + 17 blanks

@@ -93,35 +93,22 @@ class Reader {
             m_.weight_data.angle = degrees_to_radians(v[1], pi);
             break;
         }
-        case ElementKind::lens:
-        case ElementKind::mirror_cornea:
-            read_surfaces(2, keyword, j);
-            break;
         case ElementKind::contact_lens:
             mc.contact_lens_index = j + 1;
-            read_surfaces(2, keyword, j);
             break;
         case ElementKind::cornea:
             mc.cornea_index = j + 1;
-            read_surfaces(2, keyword, j);
             break;
         case ElementKind::eye_lens:
             mc.eye_lens_index = j + 1;
-            read_surfaces(4, keyword, j);
-            break;
-        case ElementKind::mirror_eye_lens:
-            read_surfaces(4, keyword, j);
             break;
         case ElementKind::retina:
             mc.retina_index = j + 1;
-            read_surfaces(1, keyword, j);
             break;
-        case ElementKind::mirror_retina:
-            read_surfaces(1, keyword, j);
-            break;
-        case ElementKind::other:
+        default:
             break;
         }
+        read_surfaces(surfaces_of(kind), keyword, j);
     }
 
     void read_surfaces(int count, const std::string& keyword, int& j) {

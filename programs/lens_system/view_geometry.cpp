@@ -78,28 +78,6 @@ AxisWindow lens_system_window(const Model& model) {
     return w;
 }
 
-namespace {
-
-int surfaces_of(ElementKind kind) {
-    switch (kind) {
-    case ElementKind::lens:
-    case ElementKind::contact_lens:
-    case ElementKind::cornea:
-    case ElementKind::mirror_cornea:
-        return 2;
-    case ElementKind::eye_lens:
-    case ElementKind::mirror_eye_lens:
-        return 4;
-    case ElementKind::retina:
-    case ElementKind::mirror_retina:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 std::string lens_system_model_error(const Model& model) {
     const ModelControl& mc = model.model_control;
     const int c = mc.cornea_index, r = mc.retina_index, s = mc.surface_count;

@@ -25,24 +25,6 @@ void set_radius(Model& model, int k, double value) {
     derive_curvature_centre(model, k);
 }
 
-int surfaces_of(ElementKind kind) {
-    switch (kind) {
-    case ElementKind::lens:
-    case ElementKind::contact_lens:
-    case ElementKind::cornea:
-    case ElementKind::mirror_cornea:
-        return 2;
-    case ElementKind::eye_lens:
-    case ElementKind::mirror_eye_lens:
-        return 4;
-    case ElementKind::retina:
-    case ElementKind::mirror_retina:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 // The section whose first surface is k, -1 when no section starts there.
 int section_starting_at(const Model& model, int k) {
     int first = 1;
