@@ -1,0 +1,148 @@
+#include "application.h"
+
+#include "keys.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace ziv::tui {
+
+application::application(terminal &t) : term_(t) {}
+
+void application::initialise() {
+    rect all = extent();
+    menu_bar_ = init_menu_bar({all.left, all.top, all.right, all.top + 1});
+    status_line_ = init_status_line({all.left, all.bottom - 1, all.right, all.bottom});
+}
+
+menu_bar application::init_menu_bar(rect r) { return menu_bar(r, {}); }
+
+status_line application::init_status_line(rect r) {
+    return status_line(r, {{0, 0xFFFF, {{"~Alt-X~ Exit", alt_key('x'), cm_quit}}}});
+}
+
+rect application::desktop_extent() const {
+    rect all = extent();
+    return {all.left, all.top + 1, all.right, std::max(all.top + 1, all.bottom - 1)};
+}
+
+void application::run() {
+    running_ = true;
+    while (running_) {
+        redraw();
+        int key = term_.read_key();
+        if (key == kb_closed)
+            break; // no keyboard any more: nothing can end the loop otherwise
+        if (key == kb_resize)
+            continue;
+        event ev = event::key_event(key);
+        handle_event(ev);
+    }
+    running_ = false;
+}
+
+void application::handle_event(event &ev) {
+    if (ev.what == event::kind::key) {
+        int command = status_line_.command_of_key(ev.key, help_context_, enabled_);
+        if (command != 0) {
+            ev = event::command_event(command);
+        } else if (is_alt_key(ev.key)) {
+            int item = menu_bar_.item_of_letter(alt_letter(ev.key));
+            if (item >= 0) {
+                int chosen = menu_bar_.execute(*this, item, true);
+                if (chosen != 0)
+                    ev = event::command_event(chosen);
+                else
+                    ev.clear();
+            }
+        }
+    }
+    if (ev.what == event::kind::command) {
+        if (ev.command == cm_quit) {
+            running_ = false;
+            ev.clear();
+        } else if (ev.command == cm_menu) {
+            int chosen = menu_bar_.execute(*this, 0, false);
+            if (chosen != 0)
+                ev = event::command_event(chosen);
+            else
+                ev.clear();
+            if (ev.what == event::kind::command && ev.command == cm_quit) {
+                running_ = false;
+                ev.clear();
+            }
+        }
+    }
+}
+
+int application::exec_view(dialog &d) {
+    modal_.push_back(&d);
+    modal_error_.push_back(false);
+    int command = 0;
+    while (command == 0) {
+        redraw();
+        command = d.handle_key(term_.read_key(), *this);
+    }
+    modal_.pop_back();
+    modal_error_.pop_back();
+    return command;
+}
+
+void application::message_box(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    int longest = 0;
+    for (const auto &l : lines)
+        longest = std::max(longest, static_cast<int>(l.size()));
+    int w = std::max(40, longest + 6);
+    int h = static_cast<int>(lines.size()) + 6;
+    dialog box({0, 0, w, h}, "Error");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int row = 2 + static_cast<int>(i);
+        box.insert<static_text>(rect{3, row, w - 2, row + 1}, lines[i]);
+    }
+    int left = (w - 10) / 2;
+    box.insert<button>(rect{left, h - 3, left + 10, h - 1}, "OK", cm_ok, true);
+    modal_.push_back(&box);
+    modal_error_.push_back(true);
+    int command = 0;
+    while (command == 0)
+        command = (redraw(), box.handle_key(term_.read_key(), *this));
+    modal_.pop_back();
+    modal_error_.pop_back();
+}
+
+void application::draw_desktop() const {
+    rect d = desktop_extent();
+    canvas c(term_, d);
+    for (int row = 0; row < d.height(); ++row)
+        for (int col = 0; col < d.width(); ++col)
+            c.glyph_at(row, col, glyph::shade, style::desktop);
+}
+
+void application::redraw() {
+    draw_desktop();
+    status_line_.draw(term_, help_context_, enabled_);
+    for (std::size_t i = 0; i < modal_.size(); ++i)
+        modal_[i]->draw(term_, desktop_extent(), modal_error_[i]);
+    menu_bar_.draw(term_, enabled_);
+    std::optional<std::pair<int, int>> cur;
+    if (!modal_.empty())
+        cur = modal_.back()->screen_cursor(desktop_extent());
+    if (cur)
+        term_.set_cursor(cur->first, cur->second);
+    else
+        term_.set_cursor(-1, -1);
+    term_.flush();
+}
+
+void application::suspend() { term_.suspend(); }
+
+void application::resume() {
+    term_.resume();
+    redraw();
+}
+
+} // namespace ziv::tui

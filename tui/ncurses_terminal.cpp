@@ -1,0 +1,247 @@
+#include "ncurses_terminal.h"
+
+#include "keys.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <clocale>
+#include <curses.h>
+
+namespace ziv::tui {
+
+namespace {
+
+// Colour pairs by style: foreground, background, and the attribute used without colours.
+struct style_look {
+    short fg, bg;
+    attr_t mono;
+};
+
+const style_look looks[style_count] = {
+    {COLOR_BLUE, COLOR_WHITE, A_NORMAL},   // desktop
+    {COLOR_BLACK, COLOR_WHITE, A_REVERSE}, // menu
+    {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},   // menu_hot
+    {COLOR_BLACK, COLOR_GREEN, A_NORMAL},           // menu_selected
+    {COLOR_RED, COLOR_GREEN, A_BOLD},               // menu_selected_hot
+    {COLOR_BLACK, COLOR_WHITE, A_REVERSE | A_DIM},  // menu_disabled (bold black: grey)
+    {COLOR_BLACK, COLOR_GREEN, A_DIM},              // menu_selected_disabled
+    {COLOR_BLACK, COLOR_WHITE, A_REVERSE},          // status
+    {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},   // status_hot
+    {COLOR_BLACK, COLOR_WHITE, A_REVERSE | A_DIM},  // status_disabled
+    {COLOR_BLACK, COLOR_WHITE, A_NORMAL},           // dialog
+    {COLOR_WHITE, COLOR_WHITE, A_BOLD},             // dialog_frame
+    {COLOR_BLACK, COLOR_WHITE, A_NORMAL},           // label
+    {COLOR_YELLOW, COLOR_WHITE, A_BOLD},            // label_hot
+    {COLOR_WHITE, COLOR_WHITE, A_BOLD},             // label_focused
+    {COLOR_WHITE, COLOR_BLUE, A_REVERSE},           // input
+    {COLOR_BLUE, COLOR_GREEN, A_BOLD},              // input_selected
+    {COLOR_BLACK, COLOR_GREEN, A_REVERSE},          // button
+    {COLOR_YELLOW, COLOR_GREEN, A_REVERSE | A_BOLD}, // button_hot
+    {COLOR_CYAN, COLOR_GREEN, A_REVERSE | A_BOLD},  // button_default
+    {COLOR_WHITE, COLOR_GREEN, A_BOLD},             // button_focused
+    {COLOR_BLACK, COLOR_WHITE, A_NORMAL},           // shadow
+    {COLOR_BLACK, COLOR_CYAN, A_NORMAL},            // cluster
+    {COLOR_WHITE, COLOR_CYAN, A_BOLD},              // cluster_focused
+    {COLOR_WHITE, COLOR_RED, A_NORMAL},             // error_dialog
+    {COLOR_WHITE, COLOR_RED, A_BOLD},               // error_frame
+};
+
+// Bold is added where the PC palette has the bright colour (white frames, yellow hot letters).
+attr_t colour_attr(style s) {
+    const style_look &l = looks[static_cast<int>(s)];
+    attr_t bold = (l.mono & A_BOLD) ? A_BOLD : A_NORMAL;
+    if (s == style::menu_disabled || s == style::status_disabled ||
+        s == style::menu_selected_disabled)
+        bold = A_BOLD;
+    return COLOR_PAIR(static_cast<int>(s) + 1) | bold;
+}
+
+bool colours = false;
+
+attr_t attr_of(style s) { return colours ? colour_attr(s) : looks[static_cast<int>(s)].mono; }
+
+const cchar_t *glyph_char(glyph g) {
+    switch (g) {
+    case glyph::horizontal:
+        return WACS_HLINE;
+    case glyph::vertical:
+        return WACS_VLINE;
+    case glyph::top_left:
+        return WACS_ULCORNER;
+    case glyph::top_right:
+        return WACS_URCORNER;
+    case glyph::bottom_left:
+        return WACS_LLCORNER;
+    case glyph::bottom_right:
+        return WACS_LRCORNER;
+    case glyph::tee_left:
+        return WACS_LTEE;
+    case glyph::tee_right:
+        return WACS_RTEE;
+    case glyph::double_horizontal:
+        return WACS_D_HLINE;
+    case glyph::double_vertical:
+        return WACS_D_VLINE;
+    case glyph::double_top_left:
+        return WACS_D_ULCORNER;
+    case glyph::double_top_right:
+        return WACS_D_URCORNER;
+    case glyph::double_bottom_left:
+        return WACS_D_LLCORNER;
+    case glyph::double_bottom_right:
+        return WACS_D_LRCORNER;
+    case glyph::shade:
+        return WACS_CKBOARD;
+    case glyph::bullet:
+        return WACS_BULLET;
+    case glyph::arrow_left:
+        return WACS_LARROW;
+    case glyph::arrow_right:
+        return WACS_RARROW;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+ncurses_terminal::ncurses_terminal() {
+    std::setlocale(LC_ALL, "");
+    initscr();
+    active_ = true;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    set_escdelay(25);
+    if (has_colors()) {
+        start_color();
+        colours = true;
+        for (int i = 0; i < style_count; ++i)
+            init_pair(static_cast<short>(i + 1), looks[i].fg, looks[i].bg);
+    }
+    curs_set(0);
+}
+
+ncurses_terminal::~ncurses_terminal() { close(); }
+
+void ncurses_terminal::close() {
+    if (active_) {
+        curs_set(1);
+        endwin();
+        active_ = false;
+    }
+}
+
+int ncurses_terminal::rows() const { return LINES; }
+int ncurses_terminal::columns() const { return COLS; }
+
+void ncurses_terminal::put_text(int row, int column, std::string_view text, style s) {
+    attrset(attr_of(s));
+    mvaddnstr(row, column, text.data(), static_cast<int>(text.size()));
+}
+
+void ncurses_terminal::put_glyph(int row, int column, glyph g, style s) {
+    const cchar_t *ch = glyph_char(g);
+    if (ch == nullptr) {
+        // The button shadow: dark cells beside and under the face.
+        attrset(colours ? COLOR_PAIR(static_cast<int>(style::shadow) + 1) | A_REVERSE
+                        : A_NORMAL);
+        mvaddch(row, column, ' ');
+        return;
+    }
+    attrset(attr_of(s));
+    mvadd_wch(row, column, ch);
+}
+
+void ncurses_terminal::set_cursor(int row, int column) {
+    if (row < 0) {
+        curs_set(0);
+        return;
+    }
+    move(row, column);
+    curs_set(1);
+}
+
+void ncurses_terminal::flush() { refresh(); }
+
+int ncurses_terminal::read_key() {
+    for (;;) {
+        int ch = getch();
+        if (ch == ERR) {
+            // A blocking read fails only when the terminal is gone (or a signal came).
+            if (++errors_ >= 3)
+                return kb_closed;
+            continue;
+        }
+        errors_ = 0;
+        switch (ch) {
+        case 27: {
+            // Alt with a key arrives as ESC followed by the key.
+            timeout(50);
+            int next = getch();
+            timeout(-1);
+            if (next == ERR)
+                return kb_esc;
+            if (next >= 32 && next < 127)
+                return alt_key(static_cast<char>(next));
+            ungetch(next);
+            return kb_esc;
+        }
+        case '\t':
+            return kb_tab;
+        case KEY_BTAB:
+            return kb_shift_tab;
+        case '\r':
+        case '\n':
+        case KEY_ENTER:
+            return kb_enter;
+        case KEY_BACKSPACE:
+        case 127:
+        case 8:
+            return kb_backspace;
+        case KEY_DC:
+            return kb_delete;
+        case KEY_LEFT:
+            return kb_left;
+        case KEY_RIGHT:
+            return kb_right;
+        case KEY_UP:
+            return kb_up;
+        case KEY_DOWN:
+            return kb_down;
+        case KEY_HOME:
+            return kb_home;
+        case KEY_END:
+            return kb_end;
+        case KEY_RESIZE:
+            return kb_resize;
+        default:
+            break;
+        }
+        if (ch >= KEY_F(1) && ch <= KEY_F(12))
+            return function_key(ch - KEY_F(0));
+        if (ch >= 32 && ch < 127)
+            return ch;
+        // Anything else (mouse, other keys) is ignored.
+    }
+}
+
+void ncurses_terminal::suspend() {
+    if (!active_)
+        return;
+    def_prog_mode();
+    endwin();
+}
+
+void ncurses_terminal::resume() {
+    if (!active_)
+        return;
+    reset_prog_mode();
+    clearok(stdscr, TRUE);
+    refresh();
+}
+
+} // namespace ziv::tui
