@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -101,9 +102,23 @@ void write(std::string_view record) {
     write_record(*layer().plot_file, record);
 }
 
+// An integer right-justified in `width` columns (wider when it needs more), as "%*d" gives it.
+void append_right_justified(std::string& out, std::int32_t value, int width) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const int length = static_cast<int>(end - digits);
+    if (length < width)
+        out.append(static_cast<std::size_t>(width - length), ' ');
+    out.append(digits, end);
+}
+
+// "x,y" with x in 5 and y in 4 columns; dots are written by the million, so no printf.
 std::string xy_text(std::int32_t x, std::int32_t y) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%5d,%4d", static_cast<int>(x), static_cast<int>(y));
+    std::string text;
+    text.reserve(16);
+    append_right_justified(text, x, 5);
+    text += ',';
+    append_right_justified(text, y, 4);
     return text;
 }
 
