@@ -141,6 +141,8 @@ control *button::hot_target(char letter) {
 void cluster::set_data(const transfer_entry &e) {
     if (const auto *w = std::get_if<std::uint16_t>(&e))
         value_ = *w;
+    if (cursor_on_value() && value_ < items_.size())
+        current_ = value_;
 }
 
 std::pair<int, int> cluster::position(int item) const {

@@ -143,6 +143,8 @@ class cluster : public control {
     virtual bool marked(int item) const = 0;
     virtual void press(int item) = 0;
     virtual void moved_to(int /*item*/) {}
+    // Radio buttons start with the cursor on the pressed button.
+    virtual bool cursor_on_value() const { return false; }
     virtual const char *marker(bool on) const = 0;
     std::pair<int, int> position(int item) const;
     std::uint16_t value_ = 0;
@@ -172,6 +174,7 @@ class radio_buttons : public cluster {
     bool marked(int item) const override { return value_ == item; }
     void press(int item) override { value_ = static_cast<std::uint16_t>(item); }
     void moved_to(int item) override { press(item); }
+    bool cursor_on_value() const override { return true; }
     const char *marker(bool on) const override { return on ? " (*) " : " ( ) "; }
 };
 

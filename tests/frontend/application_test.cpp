@@ -1,0 +1,221 @@
+#include "front_end_application.h"
+
+#include "keys.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace ziv::frontend {
+namespace {
+
+using testing::example_file;
+using testing::read_whole_file;
+using testing::temp_directory;
+using tui::alt_key;
+using tui::function_key;
+using tui::kb_down;
+using tui::kb_enter;
+using tui::kb_esc;
+using tui::kb_space;
+using tui::kb_tab;
+
+class FrontEndTest : public ::testing::Test {
+  protected:
+    FrontEndTest() {
+        term.read_hook = [this](tui::memory_terminal &t) { screens.push_back(t.screen_text()); };
+    }
+    platform_services services() {
+        platform_services s;
+        s.launch = [this](const std::string &name) {
+            launched.push_back(name);
+            file_at_launch = read_whole_file(dir.file("ZIV.PAR"));
+            return true;
+        };
+        s.write_failed = [this](const write_result &r) { failures.push_back(r.error); };
+        s.parameter_file = dir.file("ZIV.PAR");
+        return s;
+    }
+    void run(std::initializer_list<int> keys) {
+        term.push_keys(keys);
+        app.run();
+    }
+    bool shown(const std::string &text) const {
+        for (const auto &s : screens)
+            if (s.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    temp_directory dir;
+    tui::memory_terminal term;
+    std::vector<std::string> screens;
+    std::vector<std::string> launched;
+    std::vector<int> failures;
+    std::string file_at_launch;
+    front_end_application app{term, services()};
+};
+
+TEST_F(FrontEndTest, StartStateOfTheCommands) {
+    for (int c = cm_lens_1; c <= cm_lens_5; ++c)
+        EXPECT_FALSE(app.command_enabled(c));
+    EXPECT_FALSE(app.command_enabled(cm_contact_lens));
+    EXPECT_FALSE(app.command_enabled(cm_artificial_eye_lens));
+    for (int c : {cm_object, cm_lens_system, cm_cornea, cm_iris, cm_eye_lens, cm_retina, cm_weight,
+                  cm_standard, cm_universal, cm_interpretation_cornea, cm_interpretation_iris,
+                  cm_interpretation_eye_lens, cm_interpretation_retina, cm_interpretation_standard,
+                  cm_interpretation_universal, cm_options, cm_about, cm_run_lens_system,
+                  cm_run_ray_tracer, cm_run_optimizer, tui::cm_quit, tui::cm_menu})
+        EXPECT_TRUE(app.command_enabled(c)) << c;
+}
+
+TEST_F(FrontEndTest, AboutDialogComesFirstAndClosesWithOk) {
+    term.push_keys({kb_enter});
+    app.show_about();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_NE(screens[0].find(" About "), std::string::npos);
+    EXPECT_EQ(term.pending_keys(), 0u);
+}
+
+TEST_F(FrontEndTest, F2WritesTheFreshModelAndRunsZiv2) {
+    run({function_key(2), alt_key('x')});
+    EXPECT_EQ(launched, std::vector<std::string>{"ZIV2.EXE"});
+    EXPECT_EQ(file_at_launch, example_file("ZIV.PAR"));
+    EXPECT_EQ(term.suspends(), 1);
+    EXPECT_EQ(term.resumes(), 1);
+}
+
+TEST_F(FrontEndTest, AltXEndsWithoutWritingAFile) {
+    run({alt_key('x'), function_key(2)});
+    EXPECT_TRUE(launched.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("ZIV.PAR")));
+}
+
+TEST_F(FrontEndTest, RunCommandsCapTheRaysForZiv1AndZiv3Only) {
+    app.model().number_of_rays = 500;
+    run({function_key(2)});
+    EXPECT_NE(file_at_launch.find("       500\r\n"), std::string::npos);
+    EXPECT_EQ(app.model().number_of_rays, 500);
+    run({function_key(1)});
+    EXPECT_NE(file_at_launch.find("       100\r\n"), std::string::npos);
+    EXPECT_EQ(app.model().number_of_rays, 100);
+    EXPECT_EQ(launched, (std::vector<std::string>{"ZIV2.EXE", "ZIV1.EXE"}));
+}
+
+TEST_F(FrontEndTest, F3SwitchesTheInterpretationEyeByTarget) {
+    app.enable_commands({cm_lens_1, cm_contact_lens});
+    app.model().optimize_target = target_lens_and_contact_lens;
+    app.update_optimizer_availability();
+    run({function_key(3)});
+    EXPECT_EQ(app.model().use_interpretation_eye, 1);
+    EXPECT_NE(file_at_launch.find("'mirror retina'"), std::string::npos);
+    app.model().optimize_target = target_eye_lens;
+    app.update_optimizer_availability();
+    run({function_key(3)});
+    EXPECT_EQ(app.model().use_interpretation_eye, 0);
+    EXPECT_EQ(file_at_launch.find("mirror"), std::string::npos);
+}
+
+TEST_F(FrontEndTest, DimmedF3DoesNothing) {
+    app.model().optimize_target = target_artificial_eye_lens;
+    app.update_optimizer_availability();
+    run({function_key(3)});
+    EXPECT_TRUE(launched.empty());
+}
+
+TEST_F(FrontEndTest, LensCommandOpensThePowerOrTheSurfaceDialog) {
+    app.enable_commands({cm_lens_1 + 1});
+    run({alt_key('l'), '2', kb_esc});
+    EXPECT_TRUE(shown("Symmetrical lens"));
+    EXPECT_TRUE(shown("-1.0000"));
+    screens.clear();
+    app.model().input_lens_power = 0;
+    run({alt_key('l'), '2', kb_esc});
+    EXPECT_FALSE(shown("Symmetrical lens"));
+    EXPECT_TRUE(shown("First part of lens"));
+    EXPECT_TRUE(shown(" Lens parameters "));
+}
+
+TEST_F(FrontEndTest, ArtificialEyeLensIsAlwaysEditedBySurfaces) {
+    app.enable_commands({cm_artificial_eye_lens});
+    run({alt_key('l'), 'a', kb_esc});
+    EXPECT_TRUE(shown("First part of artificial eye lens"));
+}
+
+TEST_F(FrontEndTest, LensSystemDialogSetsPresenceAndTheOptimizerKey) {
+    // Tick Lens 2 and the contact lens, choose "None", OK.
+    run({alt_key('l'), 's', kb_down, kb_space, 'c', kb_tab, 'n', kb_enter});
+    EXPECT_TRUE(app.command_enabled(cm_lens_1 + 1));
+    EXPECT_TRUE(app.command_enabled(cm_contact_lens));
+    EXPECT_FALSE(app.command_enabled(cm_lens_1));
+    EXPECT_FALSE(app.command_enabled(cm_eye_lens));
+    EXPECT_FALSE(app.command_enabled(cm_artificial_eye_lens));
+    EXPECT_FALSE(app.command_enabled(cm_run_optimizer));
+    // Cancel changes nothing.
+    run({alt_key('l'), 's', kb_space, kb_esc});
+    EXPECT_FALSE(app.command_enabled(cm_lens_1));
+}
+
+TEST_F(FrontEndTest, OkWithoutChangesRoundsAndCancelKeepsEverything) {
+    app.model().iris_parameters.radius = 1.23456;
+    run({alt_key('e'), 'i', '7', kb_esc});
+    EXPECT_EQ(app.model().iris_parameters.radius, 1.23456);
+    EXPECT_EQ(app.model().iris_parameters.position, 3.0);
+    run({alt_key('e'), 'i', kb_enter});
+    EXPECT_EQ(app.model().iris_parameters.radius, 1.2346);
+}
+
+TEST_F(FrontEndTest, ObjectDialogIsRefusedWhileAFieldIsIncomplete) {
+    run({alt_key('o'), '-', kb_enter, kb_enter, kb_esc});
+    EXPECT_TRUE(shown("Input does not conform to picture:"));
+    EXPECT_EQ(app.model().object_plane.position, -102.3);
+    run({alt_key('o'), '-', '9', kb_enter});
+    EXPECT_EQ(app.model().object_plane.position, -9);
+    EXPECT_EQ(app.model().picture_plane.position, -9);
+}
+
+TEST_F(FrontEndTest, StandardPresetOfTheEyeBringsBackTheNaturalLens) {
+    app.disable_commands({cm_eye_lens});
+    app.enable_commands({cm_artificial_eye_lens});
+    app.model().optimize_target = target_eye_lens;
+    app.update_optimizer_availability();
+    ASSERT_FALSE(app.command_enabled(cm_run_optimizer));
+    run({alt_key('e'), 's', kb_down, kb_enter});
+    EXPECT_EQ(app.model().accommodation_index, 1);
+    EXPECT_EQ(app.model().eye_lens_surfaces[1].radius, 10.0);
+    EXPECT_TRUE(app.command_enabled(cm_eye_lens));
+    EXPECT_FALSE(app.command_enabled(cm_artificial_eye_lens));
+    EXPECT_TRUE(app.command_enabled(cm_run_optimizer));
+    // The interpretation eye's preset changes no presence.
+    app.disable_commands({cm_eye_lens});
+    run({alt_key('i'), 's', kb_down, kb_enter});
+    EXPECT_EQ(app.model().interpretation_accommodation_index, 1);
+    EXPECT_FALSE(app.command_enabled(cm_eye_lens));
+}
+
+TEST_F(FrontEndTest, PowerDialogWithoutALensKeepsTheSurfacesAndSaysSo) {
+    app.enable_commands({cm_lens_1});
+    const two_surfaces before = app.model().lens_surfaces[1];
+    // Power field emptied: power 0.
+    run({alt_key('l'), '1', kb_tab, tui::kb_backspace, kb_enter, kb_enter});
+    EXPECT_TRUE(shown("These values give no lens:"));
+    EXPECT_EQ(app.model().lens_surfaces[1], before);
+}
+
+TEST_F(FrontEndTest, FailedWriteStopsBeforeTheLaunch) {
+    platform_services s = services();
+    s.parameter_file = dir.file("no/such/dir/ZIV.PAR");
+    front_end_application other(term, s);
+    term.push_keys({function_key(2)});
+    other.run();
+    EXPECT_EQ(failures, std::vector<int>{ENOENT});
+    EXPECT_TRUE(launched.empty());
+}
+
+TEST(RuntimeErrorExit, RestoresTheTerminalAndExitsWithTheErrorNumber) {
+    tui::memory_terminal t;
+    EXPECT_EXIT(runtime_error_exit(t, {28, "write"}), ::testing::ExitedWithCode(28),
+                "Runtime error 28 at write of ZIV.PAR");
+}
+
+} // namespace
+} // namespace ziv::frontend

@@ -1,0 +1,149 @@
+#include "parameter_file.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace ziv::frontend {
+namespace {
+
+using testing::example_file;
+using testing::read_whole_file;
+using testing::temp_directory;
+
+class ParameterFileTest : public ::testing::Test {
+  protected:
+    model_state m = initial_model_state();
+    tui::command_set presence = [] {
+        tui::command_set s = tui::command_set::all();
+        set_initial_presence(s);
+        return s;
+    }();
+    std::string text() const { return format_parameter_file(m, presence); }
+    // The lines that follow a header, up to the next header.
+    static std::string section_after(const std::string &file, const std::string &header,
+                                     std::size_t from = 0) {
+        auto p = file.find("'" + header + "'\r\n", from);
+        if (p == std::string::npos)
+            return "<missing>";
+        p = file.find('\n', p) + 1;
+        auto q = file.find("\r\n'", p);
+        return file.substr(p, q == std::string::npos ? std::string::npos : q + 2 - p);
+    }
+};
+
+TEST_F(ParameterFileTest, FreshStartGivesTheFirstExampleByteForByte) {
+    EXPECT_EQ(text(), example_file("ZIV.PAR"));
+}
+
+TEST_F(ParameterFileTest, LensContactArtificialAndInterpretationEyeGiveTheSecondExample) {
+    presence.enable(tui::command_set{cm_lens_1, cm_contact_lens, cm_artificial_eye_lens});
+    presence.disable(tui::command_set{cm_eye_lens});
+    m.use_interpretation_eye = 1;
+    EXPECT_EQ(text(), example_file("interpretation-eye/ZIV.PAR"));
+}
+
+TEST_F(ParameterFileTest, SpectacleLensesInAscendingOrder) {
+    presence.enable(tui::command_set{cm_lens_1 + 1, cm_lens_1 + 3});
+    m.lens_surfaces[4][1].position = -20;
+    m.lens_surfaces[4][2].position = -19;
+    const std::string t = text();
+    auto first = t.find("'lens'\r\n");
+    auto second = t.find("'lens'\r\n", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(t.find("'lens'\r\n", second + 1), std::string::npos);
+    EXPECT_EQ(section_after(t, "lens", first).substr(0, 15), "       -13.0000");
+    EXPECT_EQ(section_after(t, "lens", second).substr(0, 15), "       -20.0000");
+    EXPECT_LT(second, t.find("'cornea'"));
+}
+
+TEST_F(ParameterFileTest, ArtificialEyeLensStandsBetweenIrisAndRetina) {
+    presence.disable(tui::command_set{cm_eye_lens});
+    presence.enable(tui::command_set{cm_artificial_eye_lens});
+    const std::string t = text();
+    auto iris = t.find("'iris'"), lens = t.find("'lens'"), retina = t.find("'retina'");
+    EXPECT_LT(iris, lens);
+    EXPECT_LT(lens, retina);
+    EXPECT_EQ(t.find("'eye lens'"), std::string::npos);
+    EXPECT_EQ(section_after(t, "picture plane"),
+              "        24.0000        23.0000        13.0000         0.0000\r\n");
+}
+
+TEST_F(ParameterFileTest, NoEyeLensLeavesNothingBetweenIrisAndRetina) {
+    presence.disable(tui::command_set{cm_eye_lens});
+    const std::string t = text();
+    EXPECT_NE(t.find("'iris'\r\n         3.0000         1.0000        13.0000         0.0000\r\n"
+                     "'retina'\r\n"),
+              std::string::npos);
+    EXPECT_EQ(t.find("lens'"), std::string::npos);
+}
+
+TEST_F(ParameterFileTest, InterpretationEyeCarriesThePicturePlaneAndReversedSurfaces) {
+    m.use_interpretation_eye = 1;
+    m.picture_plane = {-102.3, 30, 12, 2};
+    m.interpretation_iris_parameters.radius = 9; // never written
+    m.interpretation_cornea_surfaces[2].radius = 6.5;
+    const std::string t = text();
+    EXPECT_EQ(section_after(t, "picture plane"),
+              "      -102.3000        30.0000        12.0000         2.0000\r\n");
+    EXPECT_EQ(section_after(t, "mirror iris"), "         3.0000        13.0000         0.0000\r\n");
+    EXPECT_EQ(section_after(t, "mirror cornea").substr(0, 30), "         0.5000         6.5000");
+    // Without the interpretation eye none of the mirror sections appears.
+    m.use_interpretation_eye = 0;
+    EXPECT_EQ(text().find("mirror"), std::string::npos);
+}
+
+TEST_F(ParameterFileTest, OptionsAreIntegersInTenColumns) {
+    m.display_object = 1;
+    m.optimize_target = 7;
+    m.number_of_rays = 65535;
+    EXPECT_EQ(section_after(text(), "options"), "         1         7     65535\r\n");
+}
+
+TEST_F(ParameterFileTest, WideAndNegativeZeroValuesKeepTheirFields) {
+    m.object_plane = {-0.0, -0.00001, 1.5e9, -2.5e12};
+    const std::string line = section_after(text(), "object plane");
+    ASSERT_EQ(line.size(), 4 * 15 + 2u);
+    EXPECT_EQ(line.substr(0, 15), "         0.0000");
+    EXPECT_EQ(line.substr(15, 15), "         0.0000");
+    EXPECT_EQ(line.substr(30, 15), "   1.500000E+09");
+    EXPECT_EQ(line.substr(45, 15), "  -2.500000E+12");
+    EXPECT_EQ(line.substr(29, 2), "0 "); // a blank always separates the fields
+}
+
+TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNoTemporary) {
+    temp_directory dir;
+    const std::string path = dir.file("ZIV.PAR");
+    ASSERT_TRUE(write_file_atomically(path, std::string(5000, 'x')));
+    ASSERT_TRUE(write_file_atomically(path, "short\r\n"));
+    EXPECT_EQ(read_whole_file(path), "short\r\n");
+    int entries = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(WriteFileAtomically, ReportsTheSystemErrorOfAFailedStep) {
+    temp_directory dir;
+    write_result r = write_file_atomically(dir.file("missing/ZIV.PAR"), "x");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error, ENOENT);
+    EXPECT_STREQ(r.step, "create");
+    // A directory in the way of the rename: the old directory stays, no temporary is left.
+    std::filesystem::create_directory(dir.file("ZIV.PAR"));
+    std::filesystem::create_directory(dir.file("ZIV.PAR/keep"));
+    r = write_file_atomically(dir.file("ZIV.PAR"), "x");
+    EXPECT_FALSE(r);
+    EXPECT_STREQ(r.step, "rename");
+    int entries = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+} // namespace
+} // namespace ziv::frontend

@@ -1,0 +1,253 @@
+#include "application.h"
+#include "keys.h"
+#include "views.h"
+
+#include <gtest/gtest.h>
+
+namespace ziv::tui {
+namespace {
+
+constexpr const char *signed_3 = "[-]#[#][#][.#[#][#][#]]";
+
+// A small application: one submenu with an enabled and a disabled item, a command item
+// and a status key, recording every command that reaches it.
+class test_application : public application {
+  public:
+    explicit test_application(terminal &t) : application(t) {
+        initialise();
+        disable_commands({101});
+    }
+    void handle_event(event &ev) override {
+        application::handle_event(ev);
+        if (ev.what == event::kind::command) {
+            commands.push_back(ev.command);
+            ev.clear();
+        }
+    }
+    std::vector<int> commands;
+
+  protected:
+    menu_bar init_menu_bar(rect r) override {
+        return menu_bar({r.left, r.top, r.right, r.top + 1},
+                        {menu_item::submenu("~F~ile", {menu_item::command_item("~O~pen", 100),
+                                                       menu_item::separator(),
+                                                       menu_item::command_item("~S~hut", 101)}),
+                         menu_item::command_item("~Q~uick", 102)});
+    }
+    status_line init_status_line(rect r) override {
+        return status_line({r.left, r.bottom - 1, r.right, r.bottom},
+                           {{0, 0xFFFF,
+                             {{"~Alt-X~ Exit", alt_key('x'), cm_quit},
+                              {"~F2~ Run", function_key(2), 110},
+                              {"~F3~ Off", function_key(3), 101},
+                              {"~F10~ Menu", function_key(10), cm_menu}}}});
+    }
+};
+
+// A dialog of two numbers, a check-box group and a radio group with labels, OK and Cancel.
+std::unique_ptr<dialog> sample_dialog() {
+    auto d = std::make_unique<dialog>(rect{0, 0, 50, 14}, "Sample");
+    auto &a = d->insert<input_line>(rect{2, 3, 16, 4}, 20, picture_mask(signed_3));
+    d->insert<label>(rect{2, 2, 16, 3}, "~A~ngle [deg]", &a);
+    auto &b = d->insert<input_line>(rect{17, 3, 31, 4}, 20, picture_mask("#[#]"));
+    d->insert<label>(rect{17, 2, 31, 3}, "Count", &b);
+    auto &boxes = d->insert<check_boxes>(rect{2, 6, 20, 8},
+                                         std::vector<std::string>{"Lens ~1~", "~C~ontact"});
+    d->insert<label>(rect{2, 5, 20, 6}, "Boxes", &boxes);
+    auto &radio = d->insert<radio_buttons>(rect{22, 6, 40, 9},
+                                           std::vector<std::string>{"~N~ear", "~F~ar", "None"});
+    d->insert<label>(rect{22, 5, 40, 6}, "~R~adio", &radio);
+    d->insert<button>(rect{10, 11, 20, 13}, "OK", cm_ok, true);
+    d->insert<button>(rect{22, 11, 32, 13}, "Cancel", cm_cancel, false);
+    return d;
+}
+
+class DialogTest : public ::testing::Test {
+  protected:
+    memory_terminal term;
+    test_application app{term};
+    std::unique_ptr<dialog> d = sample_dialog();
+    transfer_record start{std::string("12.5"), std::string("7"), std::uint16_t{1},
+                          std::uint16_t{2}};
+
+    int run(std::initializer_list<int> keys) {
+        term.push_keys(keys);
+        d->set_data(start);
+        return app.exec_view(*d);
+    }
+    std::string text(std::size_t i) { return std::get<std::string>(d->get_data()[i]); }
+    std::uint16_t word(std::size_t i) { return std::get<std::uint16_t>(d->get_data()[i]); }
+};
+
+TEST_F(DialogTest, TypingReplacesTheSelectedTextAndRefusesKeysOutsideTheMask) {
+    // Focus selects the whole text: the first key replaces it; then "1234" stops at three
+    // integer digits, "x" is refused, a point and decimals go on.
+    EXPECT_EQ(run({'-', '1', '2', '3', '4', 'x', '.', '5', kb_enter}), cm_ok);
+    EXPECT_EQ(text(0), "-123.5");
+    EXPECT_EQ(text(1), "7");
+}
+
+TEST_F(DialogTest, EditingKeysMoveAndDelete) {
+    EXPECT_EQ(run({kb_home, kb_delete, kb_end, kb_backspace, '9', kb_enter}), cm_ok);
+    EXPECT_EQ(text(0), "2.9"); // "12.5" -> "2.5" -> "2." -> "2.9"
+}
+
+TEST_F(DialogTest, EscCancelsWhateverWasTyped) {
+    EXPECT_EQ(run({'9', kb_tab, kb_space, kb_esc}), cm_cancel);
+    EXPECT_EQ(text(0), "9"); // the controls changed; the caller stores nothing on Cancel
+}
+
+TEST_F(DialogTest, TabCyclesThroughFocusableControls) {
+    run({kb_tab, kb_tab, kb_tab, kb_tab, kb_tab, kb_tab, kb_enter});
+    // Six tabs from the first input line come back to it; Enter presses the default button.
+    EXPECT_EQ(d->focused(), d->controls()[0].get());
+    term.push_keys({kb_shift_tab});
+    d->handle_key(term.read_key(), app);
+    EXPECT_EQ(d->focused()->command(), cm_cancel);
+}
+
+TEST_F(DialogTest, EnterOnAFocusedButtonPressesThatButton) {
+    EXPECT_EQ(run({kb_shift_tab, kb_enter}), cm_cancel);
+}
+
+TEST_F(DialogTest, SpaceTogglesCheckBoxesAndArrowsMoveRadioButtons) {
+    EXPECT_EQ(run({kb_tab, kb_tab, kb_space, kb_down, kb_space, kb_tab, kb_down, kb_enter}), cm_ok);
+    EXPECT_EQ(word(2), 2); // box 0 cleared, box 1 set
+    EXPECT_EQ(word(3), 0); // from 2, down wraps to 0
+}
+
+TEST_F(DialogTest, HotLettersFocusLabelledControlsAndPressItems) {
+    // Alt+R focuses the radio group through its label; the plain letter F then presses "Far"
+    // (outside an input line); Alt+C ticks "Contact" from anywhere.
+    EXPECT_EQ(run({alt_key('r'), 'f', alt_key('a'), alt_key('c'), kb_enter}), cm_ok);
+    EXPECT_EQ(word(3), 1);
+    EXPECT_EQ(word(2), 3);
+}
+
+TEST_F(DialogTest, IncompleteFieldHoldsOkBackWithTheMaskInAMessageBox) {
+    std::vector<std::string> screens;
+    term.read_hook = [&](memory_terminal &t) { screens.push_back(t.screen_text()); };
+    // "5." is incomplete: OK shows the message box (closed by Enter), the field is selected
+    // again; a decimal makes OK pass.
+    EXPECT_EQ(run({'5', '.', kb_enter, kb_enter, kb_end, '2', kb_enter}), cm_ok);
+    EXPECT_EQ(text(0), "5.2");
+    bool shown = false;
+    for (const auto &s : screens)
+        shown = shown || (s.find("Input does not conform to picture:") != std::string::npos &&
+                          s.find(std::string(" ") + signed_3) != std::string::npos);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(DialogTest, EmptyFieldPassesAndCancelSkipsValidation) {
+    EXPECT_EQ(run({kb_backspace, kb_enter}), cm_ok);
+    EXPECT_EQ(text(0), "");
+    start[0] = std::string("5.");
+    EXPECT_EQ(run({kb_esc}), cm_cancel);
+}
+
+TEST_F(DialogTest, ClosedKeyboardCancels) { EXPECT_EQ(run({}), cm_cancel); }
+
+TEST_F(DialogTest, DrawsTitleLabelsAndFieldsAtTheirBounds) {
+    d->set_data(start);
+    d->draw(term, app.desktop_extent());
+    auto [top, left] = d->origin(app.desktop_extent());
+    EXPECT_EQ(top, 1 + (23 - 14) / 2);
+    EXPECT_EQ(left, (80 - 50) / 2);
+    EXPECT_NE(term.row_text(top).find(" Sample "), std::string::npos);
+    EXPECT_EQ(term.row_text(top + 2).substr(left + 3, 11), "Angle [deg]");
+    EXPECT_EQ(term.row_text(top + 3).substr(left + 3, 4), "12.5");
+    EXPECT_EQ(term.style_at(top + 3, left + 2), style::input);
+    EXPECT_EQ(term.row_text(top + 6).substr(left + 2, 13), " [X] Lens 1  ");
+    EXPECT_EQ(term.row_text(top + 8).substr(left + 22, 9), " (*) None");
+}
+
+TEST(InputLine, ScrollsLongTextAndKeepsMaxLength) {
+    input_line line(rect{0, 0, 8, 1}, 10, std::nullopt);
+    line.set_data(std::string("abcdefghijkl"));
+    EXPECT_EQ(line.text(), "abcdefghij");
+    EXPECT_FALSE(line.handle_key('z') && line.text().size() > 10);
+    EXPECT_EQ(line.text(), "abcdefghij");
+    memory_terminal t(1, 8);
+    line.draw(canvas(t, {0, 0, 8, 1}), true);
+    EXPECT_EQ(t.row_text(0), "<fghij  "); // the cursor after the last character
+}
+
+class AppTest : public ::testing::Test {
+  protected:
+    memory_terminal term;
+    test_application app{term};
+};
+
+TEST_F(AppTest, StatusKeysIssueEnabledCommandsOnly) {
+    term.push_keys({function_key(2), function_key(3), alt_key('x'), function_key(2)});
+    app.run();
+    EXPECT_EQ(app.commands, std::vector<int>({110})); // F3 is dimmed; Alt-X ends the loop
+    EXPECT_EQ(term.pending_keys(), 1u);
+}
+
+TEST_F(AppTest, AltLetterOpensTheSubmenuAndEnterChoosesTheFirstEnabledItem) {
+    term.push_keys({alt_key('f'), kb_enter, alt_key('f'), kb_down, kb_enter, alt_key('q')});
+    app.run();
+    // Down skips the separator and the disabled item and wraps to "Open".
+    EXPECT_EQ(app.commands, std::vector<int>({100, 100, 102}));
+}
+
+TEST_F(AppTest, DisabledItemCannotBeChosenByItsLetter) {
+    term.push_keys({alt_key('f'), 's', 'o'});
+    app.run();
+    EXPECT_EQ(app.commands, std::vector<int>({100}));
+}
+
+TEST_F(AppTest, F10OpensTheBarAndEscLeavesIt) {
+    std::vector<std::string> screens;
+    term.read_hook = [&](memory_terminal &t) { screens.push_back(t.screen_text()); };
+    term.push_keys({function_key(10), kb_enter, kb_esc, kb_esc, kb_right, function_key(10),
+                    kb_right, kb_enter});
+    app.run();
+    EXPECT_EQ(app.commands, std::vector<int>({102}));
+    // After F10 and Enter the File submenu is shown, with the disabled item dimmed.
+    ASSERT_GE(screens.size(), 3u);
+    EXPECT_NE(screens[2].find("Open"), std::string::npos);
+    EXPECT_NE(screens[2].find("Shut"), std::string::npos);
+}
+
+TEST_F(AppTest, DimmedItemsAndKeysAreDrawnDimmed) {
+    term.push_keys({alt_key('f')});
+    std::vector<style> shut_style;
+    term.read_hook = [&](memory_terminal &t) {
+        for (int r = 0; r < t.rows(); ++r) {
+            auto p = t.row_text(r).find("Shut");
+            if (p != std::string::npos)
+                shut_style.push_back(t.style_at(r, static_cast<int>(p) + 1));
+        }
+    };
+    app.run();
+    ASSERT_FALSE(shut_style.empty());
+    EXPECT_EQ(shut_style.back(), style::menu_disabled);
+    auto status = term.row_text(24);
+    auto p = status.find("F3 Off");
+    ASSERT_NE(p, std::string::npos);
+    EXPECT_EQ(term.style_at(24, static_cast<int>(p)), style::status_disabled);
+    EXPECT_EQ(term.style_at(24, static_cast<int>(status.find("F2 Run"))), style::status_hot);
+}
+
+TEST_F(AppTest, SuspendAndResumeGiveTheTerminalAwayAndRedraw) {
+    app.suspend();
+    EXPECT_EQ(term.suspends(), 1);
+    app.resume();
+    EXPECT_EQ(term.resumes(), 1);
+    EXPECT_NE(term.row_text(0).find("File"), std::string::npos);
+}
+
+TEST(CommandSet, EnableAndDisableSets) {
+    command_set s = command_set::all();
+    s.disable(command_set{211, 212, 300});
+    EXPECT_FALSE(s.has(211));
+    EXPECT_TRUE(s.has(213));
+    EXPECT_FALSE(s.has(300)); // outside 0 to 255
+    s.enable(command_set{212});
+    EXPECT_TRUE(s.has(212));
+}
+
+} // namespace
+} // namespace ziv::tui
