@@ -13,16 +13,16 @@ using tui::rect;
 namespace {
 
 // An input line for a number and, after it, its label on the row above.
-void add_number(tui::dialog &d, std::string label_text, rect r, const char *mask) {
-    auto &line = d.insert<tui::input_line>(r, field_length, tui::picture_mask(mask));
+void add_number(tui::dialog& d, std::string label_text, rect r, const char* mask) {
+    auto& line = d.insert<tui::input_line>(r, field_length, tui::picture_mask(mask));
     d.insert<tui::label>(rect{r.left, r.top - 1, r.right, r.top}, std::move(label_text), &line);
 }
 
-void add_static(tui::dialog &d, std::string text, rect r) {
+void add_static(tui::dialog& d, std::string text, rect r) {
     d.insert<tui::static_text>(r, std::move(text));
 }
 
-void add_buttons(tui::dialog &d, int left, int top) {
+void add_buttons(tui::dialog& d, int left, int top) {
     d.insert<tui::button>(rect{left, top, left + 10, top + 2}, "OK", tui::cm_ok, true);
     d.insert<tui::button>(rect{left + 12, top, left + 22, top + 2}, "Cancel", tui::cm_cancel,
                           false);
@@ -32,21 +32,25 @@ dialog_ptr new_dialog(int w, int h, std::string title) {
     return std::make_unique<tui::dialog>(rect{0, 0, w, h}, std::move(title));
 }
 
-std::string f(double v) { return format_field_value(v); }
-double value_at(const transfer_record &r, std::size_t i) { return parse_field_value(field_at(r, i)); }
+std::string f(double v) {
+    return format_field_value(v);
+}
+double value_at(const transfer_record& r, std::size_t i) {
+    return parse_field_value(field_at(r, i));
+}
 
 } // namespace
 
-std::string field_at(const transfer_record &r, std::size_t i) {
+std::string field_at(const transfer_record& r, std::size_t i) {
     if (i < r.size())
-        if (const auto *s = std::get_if<std::string>(&r[i]))
+        if (const auto* s = std::get_if<std::string>(&r[i]))
             return *s;
     return {};
 }
 
-std::uint16_t word_at(const transfer_record &r, std::size_t i) {
+std::uint16_t word_at(const transfer_record& r, std::size_t i) {
     if (i < r.size())
-        if (const auto *w = std::get_if<std::uint16_t>(&r[i]))
+        if (const auto* w = std::get_if<std::uint16_t>(&r[i]))
             return *w;
     return 0;
 }
@@ -66,12 +70,12 @@ dialog_ptr make_object_parameters_dialog() {
     return d;
 }
 
-transfer_record object_parameters_transfer(const model_state &m) {
+transfer_record object_parameters_transfer(const model_state& m) {
     const plane_record &o = m.object_plane, &p = m.picture_plane;
     return {f(o.position), f(o.size), f(o.centre), f(o.angle), f(p.size), f(p.centre), f(p.angle)};
 }
 
-void store_object_parameters(model_state &m, const transfer_record &r) {
+void store_object_parameters(model_state& m, const transfer_record& r) {
     m.object_plane.position = value_at(r, 0);
     m.object_plane.size = value_at(r, 1);
     m.object_plane.centre = value_at(r, 2);
@@ -92,12 +96,12 @@ dialog_ptr make_iris_dialog() {
     return d;
 }
 
-transfer_record iris_transfer(const model_state &m) {
-    const iris_record &i = m.iris_parameters;
+transfer_record iris_transfer(const model_state& m) {
+    const iris_record& i = m.iris_parameters;
     return {f(i.position), f(i.radius), f(i.centre), f(i.angle)};
 }
 
-void store_iris(model_state &m, const transfer_record &r) {
+void store_iris(model_state& m, const transfer_record& r) {
     m.iris_parameters = {value_at(r, 0), value_at(r, 1), value_at(r, 2), value_at(r, 3)};
 }
 
@@ -110,13 +114,13 @@ dialog_ptr make_interpretation_iris_dialog() {
     return d;
 }
 
-transfer_record interpretation_iris_transfer(const model_state &m) {
-    const iris_record &i = m.interpretation_iris_parameters;
+transfer_record interpretation_iris_transfer(const model_state& m) {
+    const iris_record& i = m.interpretation_iris_parameters;
     return {f(i.position), f(i.centre), f(i.angle)};
 }
 
-void store_interpretation_iris(model_state &m, const transfer_record &r) {
-    iris_record &i = m.interpretation_iris_parameters;
+void store_interpretation_iris(model_state& m, const transfer_record& r) {
+    iris_record& i = m.interpretation_iris_parameters;
     i.position = value_at(r, 0);
     i.centre = value_at(r, 1);
     i.angle = value_at(r, 2);
@@ -130,15 +134,15 @@ dialog_ptr make_weight_dialog() {
     return d;
 }
 
-transfer_record weight_transfer(const model_state &m) {
+transfer_record weight_transfer(const model_state& m) {
     return {f(m.weight_parameters.radius), f(m.weight_parameters.angle)};
 }
 
-void store_weight(model_state &m, const transfer_record &r) {
+void store_weight(model_state& m, const transfer_record& r) {
     m.weight_parameters = {value_at(r, 0), value_at(r, 1)};
 }
 
-dialog_ptr make_surface_dialog(const title_record &titles, int count) {
+dialog_ptr make_surface_dialog(const title_record& titles, int count) {
     const int h = count == 4 ? 22 : 14;
     auto d = new_dialog(74, h, titles.title);
     for (int i = 1; i <= count; ++i) {
@@ -156,17 +160,17 @@ dialog_ptr make_surface_dialog(const title_record &titles, int count) {
     return d;
 }
 
-transfer_record surfaces_transfer(const surface_record *surfaces, int count) {
+transfer_record surfaces_transfer(const surface_record* surfaces, int count) {
     transfer_record r;
     for (int i = 0; i < count; ++i) {
-        const surface_record &s = surfaces[i];
+        const surface_record& s = surfaces[i];
         for (double v : {s.position, s.radius, s.refractive_index, s.centre, s.angle})
             r.push_back(f(v));
     }
     return r;
 }
 
-void store_surfaces(surface_record *surfaces, int count, const transfer_record &r) {
+void store_surfaces(surface_record* surfaces, int count, const transfer_record& r) {
     for (int i = 0; i < count; ++i) {
         const std::size_t b = 5 * static_cast<std::size_t>(i);
         surfaces[i] = {value_at(r, b), value_at(r, b + 1), value_at(r, b + 2), value_at(r, b + 3),
@@ -174,7 +178,7 @@ void store_surfaces(surface_record *surfaces, int count, const transfer_record &
     }
 }
 
-dialog_ptr make_retina_dialog(const title_record &titles) {
+dialog_ptr make_retina_dialog(const title_record& titles) {
     auto d = new_dialog(59, 10, titles.title);
     add_static(*d, titles.captions.empty() ? std::string() : titles.captions[0], {2, 2, 57, 3});
     add_number(*d, "Position [mm]", {2, 4, 16, 5}, signed_7_mask);
@@ -185,11 +189,11 @@ dialog_ptr make_retina_dialog(const title_record &titles) {
     return d;
 }
 
-transfer_record retina_transfer(const surface_record &retina) {
+transfer_record retina_transfer(const surface_record& retina) {
     return {f(retina.position), f(retina.radius), f(retina.centre), f(retina.angle)};
 }
 
-void store_retina(surface_record &retina, const transfer_record &r) {
+void store_retina(surface_record& retina, const transfer_record& r) {
     retina.position = value_at(r, 0);
     retina.radius = value_at(r, 1);
     retina.centre = value_at(r, 2);
@@ -198,11 +202,11 @@ void store_retina(surface_record &retina, const transfer_record &r) {
 
 dialog_ptr make_lens_system_dialog() {
     auto d = new_dialog(56, 14, "Lens system");
-    auto &lenses = d->insert<tui::check_boxes>(
+    auto& lenses = d->insert<tui::check_boxes>(
         rect{4, 3, 24, 9}, std::vector<std::string>{"Lens ~1~", "Lens ~2~", "Lens ~3~", "Lens ~4~",
                                                     "Lens ~5~", "~C~ontact lens"});
     d->insert<tui::label>(rect{4, 2, 24, 3}, "Lens configuration", &lenses);
-    auto &eye = d->insert<tui::radio_buttons>(
+    auto& eye = d->insert<tui::radio_buttons>(
         rect{27, 3, 52, 6},
         std::vector<std::string>{"~E~ye lens", "~A~rtificial eye lens", "~N~one"});
     d->insert<tui::label>(rect{27, 2, 52, 3}, "Eye lens configuration", &eye);
@@ -210,18 +214,20 @@ dialog_ptr make_lens_system_dialog() {
     return d;
 }
 
-transfer_record lens_system_transfer(const tui::command_set &presence) {
+transfer_record lens_system_transfer(const tui::command_set& presence) {
     std::uint16_t lenses = 0;
     for (int i = 0; i < 5; ++i)
         if (presence.has(cm_lens_1 + i))
             lenses |= static_cast<std::uint16_t>(1u << i);
     if (presence.has(cm_contact_lens))
         lenses |= 1u << 5;
-    std::uint16_t eye = presence.has(cm_eye_lens) ? 0 : presence.has(cm_artificial_eye_lens) ? 1 : 2;
+    std::uint16_t eye = presence.has(cm_eye_lens)              ? 0
+                        : presence.has(cm_artificial_eye_lens) ? 1
+                                                               : 2;
     return {lenses, eye};
 }
 
-tui::command_set lens_system_presence(const transfer_record &r) {
+tui::command_set lens_system_presence(const transfer_record& r) {
     tui::command_set s;
     const std::uint16_t lenses = word_at(r, 0);
     for (int i = 0; i < 5; ++i)
@@ -244,17 +250,17 @@ tui::command_set lens_system_presence(const transfer_record &r) {
 
 dialog_ptr make_options_dialog() {
     auto d = new_dialog(56, 20, "Options");
-    auto one_box = [&](rect r, const char *item, const char *caption) {
-        auto &box = d->insert<tui::check_boxes>(r, std::vector<std::string>{item});
+    auto one_box = [&](rect r, const char* item, const char* caption) {
+        auto& box = d->insert<tui::check_boxes>(r, std::vector<std::string>{item});
         d->insert<tui::label>(rect{r.left, r.top - 1, r.right, r.top}, caption, &box);
     };
     one_box({4, 3, 24, 4}, "lens power", "~I~nput");
     one_box({4, 7, 24, 8}, "object", "~D~isplay");
     one_box({4, 10, 24, 11}, "interpret. eye", "~U~se");
-    auto &rays = d->insert<tui::input_line>(rect{4, 14, 24, 15}, field_length,
+    auto& rays = d->insert<tui::input_line>(rect{4, 14, 24, 15}, field_length,
                                             tui::picture_mask(ray_count_mask));
     d->insert<tui::label>(rect{4, 13, 24, 14}, "~N~umber of rays", &rays);
-    auto &target = d->insert<tui::radio_buttons>(
+    auto& target = d->insert<tui::radio_buttons>(
         rect{27, 7, 52, 15},
         std::vector<std::string>{"eye lens", "lens", "two lenses", "contact lens",
                                  "lens & contact lens", "artificial eye lens", "inner refr. index",
@@ -264,13 +270,13 @@ dialog_ptr make_options_dialog() {
     return d;
 }
 
-transfer_record options_transfer(const model_state &m) {
+transfer_record options_transfer(const model_state& m) {
     auto bit = [](std::uint16_t w) { return static_cast<std::uint16_t>(w != 0 ? 1 : 0); };
     return {bit(m.input_lens_power), bit(m.display_object), bit(m.use_interpretation_eye),
             format_whole_number(m.number_of_rays), m.optimize_target};
 }
 
-void store_options(model_state &m, const transfer_record &r) {
+void store_options(model_state& m, const transfer_record& r) {
     m.input_lens_power = word_at(r, 0) & 1u;
     m.display_object = word_at(r, 1) & 1u;
     m.use_interpretation_eye = word_at(r, 2) & 1u;
@@ -280,7 +286,7 @@ void store_options(model_state &m, const transfer_record &r) {
 
 dialog_ptr make_standard_eye_dialog() {
     auto d = new_dialog(41, 10, "Gullstrand eye parameters");
-    auto &state = d->insert<tui::radio_buttons>(
+    auto& state = d->insert<tui::radio_buttons>(
         rect{10, 3, 31, 5}, std::vector<std::string>{"~N~ear [102.3 mm]", "~F~ar  [infinity]"});
     d->insert<tui::label>(rect{10, 2, 31, 3}, "Accommodation", &state);
     add_buttons(*d, 15, 7);
@@ -298,17 +304,17 @@ dialog_ptr make_universal_dialog() {
     return d;
 }
 
-transfer_record universal_transfer(const universal_record &u) {
+transfer_record universal_transfer(const universal_record& u) {
     return {format_field_value(u.accommodation_parameter, 6), f(u.centre), f(u.angle)};
 }
 
-void store_universal(universal_record &u, const transfer_record &r) {
+void store_universal(universal_record& u, const transfer_record& r) {
     u = {value_at(r, 0), value_at(r, 1), value_at(r, 2)};
 }
 
 namespace {
 
-void add_power_row(tui::dialog &d) {
+void add_power_row(tui::dialog& d) {
     add_number(d, "Position [mm]", {2, 4, 17, 5}, signed_7_mask);
     add_number(d, "Power [dpt]", {18, 4, 33, 5}, signed_4_mask);
     add_number(d, "Refr. index", {34, 4, 49, 5}, index_mask);
@@ -316,7 +322,9 @@ void add_power_row(tui::dialog &d) {
 }
 
 // An undefined power is shown as an empty field.
-std::string power_text(double power) { return std::isfinite(power) ? f(power) : std::string(); }
+std::string power_text(double power) {
+    return std::isfinite(power) ? f(power) : std::string();
+}
 
 } // namespace
 
@@ -330,13 +338,13 @@ dialog_ptr make_symmetrical_lens_dialog() {
     return d;
 }
 
-transfer_record symmetrical_lens_transfer(const two_surfaces &lens) {
+transfer_record symmetrical_lens_transfer(const two_surfaces& lens) {
     lens_power_values v = lens_power_of(lens);
     return {f(v.position),  power_text(v.power), f(v.refractive_index),
             f(v.thickness), f(v.centre),         f(v.angle)};
 }
 
-bool store_symmetrical_lens(two_surfaces &lens, const transfer_record &r) {
+bool store_symmetrical_lens(two_surfaces& lens, const transfer_record& r) {
     lens_power_values v;
     v.position = value_at(r, 0);
     v.power = value_at(r, 1);
@@ -356,14 +364,13 @@ dialog_ptr make_contact_lens_dialog() {
     return d;
 }
 
-transfer_record contact_lens_transfer(const two_surfaces &lens) {
+transfer_record contact_lens_transfer(const two_surfaces& lens) {
     lens_power_values v = lens_power_of(lens);
-    return {f(v.position), power_text(v.power), f(v.refractive_index), f(v.thickness),
-            f(v.angle)};
+    return {f(v.position), power_text(v.power), f(v.refractive_index), f(v.thickness), f(v.angle)};
 }
 
-bool store_contact_lens(two_surfaces &lens, const surface_record &cornea_front,
-                        const transfer_record &r) {
+bool store_contact_lens(two_surfaces& lens, const surface_record& cornea_front,
+                        const transfer_record& r) {
     lens_power_values v;
     v.position = value_at(r, 0);
     v.power = value_at(r, 1);
@@ -375,7 +382,7 @@ bool store_contact_lens(two_surfaces &lens, const surface_record &cornea_front,
 
 dialog_ptr make_about_dialog() {
     auto d = new_dialog(44, 22, "About");
-    const char *lines[] = {
+    const char* lines[] = {
         "ZIVMENU",
         "",
         "Geometric ray tracing",
@@ -394,7 +401,7 @@ dialog_ptr make_about_dialog() {
         "F10 opens the menu, Alt-X ends.",
     };
     int row = 2;
-    for (const char *l : lines) {
+    for (const char* l : lines) {
         add_static(*d, l, {3, row, 41, row + 1});
         ++row;
     }

@@ -9,14 +9,16 @@ namespace ziv::frontend {
 
 namespace {
 
-bool all_zero_digits(const std::string &s) {
+bool all_zero_digits(const std::string& s) {
     for (char c : s)
         if (std::isdigit(static_cast<unsigned char>(c)) && c != '0')
             return false;
     return true;
 }
 
-bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool digit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 } // namespace
 
@@ -70,7 +72,9 @@ double parse_field_value(std::string_view text) {
     return std::isfinite(v) ? v + 0.0 : 0.0; // + 0.0 turns -0 into 0
 }
 
-std::string format_whole_number(std::uint16_t value) { return std::to_string(value); }
+std::string format_whole_number(std::uint16_t value) {
+    return std::to_string(value);
+}
 
 std::uint16_t parse_whole_number(std::string_view text) {
     std::size_t i = 0;

@@ -22,13 +22,13 @@ std::string format_whole_number(std::uint16_t value);
 // the number does not fit 16 bits.
 std::uint16_t parse_whole_number(std::string_view text);
 
-inline constexpr const char *signed_7_mask = "[-]#[#][#][#][#][#][#][.#[#][#][#]]";
-inline constexpr const char *unsigned_7_mask = "#[#][#][#][#][#][#][.#[#][#][#]]";
-inline constexpr const char *signed_4_mask = "[-]#[#][#][#][.#[#][#][#]]";
-inline constexpr const char *unsigned_4_mask = "#[#][#][#][.#[#][#][#]]";
-inline constexpr const char *signed_3_mask = "[-]#[#][#][.#[#][#][#]]";
-inline constexpr const char *index_mask = "#[.#[#][#][#]]";
-inline constexpr const char *parameter_mask = "[-]#[.#[#][#][#][#][#]]";
-inline constexpr const char *ray_count_mask = "#[#][#][#]";
+inline constexpr const char* signed_7_mask = "[-]#[#][#][#][#][#][#][.#[#][#][#]]";
+inline constexpr const char* unsigned_7_mask = "#[#][#][#][#][#][#][.#[#][#][#]]";
+inline constexpr const char* signed_4_mask = "[-]#[#][#][#][.#[#][#][#]]";
+inline constexpr const char* unsigned_4_mask = "#[#][#][#][.#[#][#][#]]";
+inline constexpr const char* signed_3_mask = "[-]#[#][#][.#[#][#][#]]";
+inline constexpr const char* index_mask = "#[.#[#][#][#]]";
+inline constexpr const char* parameter_mask = "[-]#[.#[#][#][#][#][#]]";
+inline constexpr const char* ray_count_mask = "#[#][#][#]";
 
 } // namespace ziv::frontend

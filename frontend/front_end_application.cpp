@@ -12,24 +12,24 @@ namespace ziv::frontend {
 
 using tui::menu_item;
 
-void runtime_error_exit(tui::terminal &t, const write_result &r) {
+void runtime_error_exit(tui::terminal& t, const write_result& r) {
     t.suspend();
     std::fprintf(stderr, "Runtime error %d at %s of ZIV.PAR.\n", r.error, r.step);
     std::fflush(stderr);
     std::exit(r.error > 0 && r.error < 256 ? r.error : 1);
 }
 
-platform_services default_platform_services(tui::terminal &t) {
+platform_services default_platform_services(tui::terminal& t) {
     platform_services s;
-    s.launch = [](const std::string &name) { return run_program(find_program(name)); };
-    s.write_failed = [&t](const write_result &r) { runtime_error_exit(t, r); };
+    s.launch = [](const std::string& name) { return run_program(find_program(name)); };
+    s.write_failed = [&t](const write_result& r) { runtime_error_exit(t, r); };
     return s;
 }
 
-front_end_application::front_end_application(tui::terminal &t)
+front_end_application::front_end_application(tui::terminal& t)
     : front_end_application(t, default_platform_services(t)) {}
 
-front_end_application::front_end_application(tui::terminal &t, platform_services services)
+front_end_application::front_end_application(tui::terminal& t, platform_services services)
     : tui::application(t), services_(std::move(services)) {
     initialise();
     tui::command_set enabled = enabled_commands();
@@ -41,23 +41,22 @@ front_end_application::front_end_application(tui::terminal &t, platform_services
 
 tui::menu_bar front_end_application::init_menu_bar(tui::rect r) {
     r.bottom = r.top + 1;
-    auto c = [](const char *text, int command) { return menu_item::command_item(text, command); };
+    auto c = [](const char* text, int command) { return menu_item::command_item(text, command); };
     return tui::menu_bar(
         r, {
                c("~O~bject", cm_object),
-               menu_item::submenu("~L~enses", {c("Lens ~1~", cm_lens_1), c("Lens ~2~", cm_lens_1 + 1),
-                                               c("Lens ~3~", cm_lens_1 + 2),
-                                               c("Lens ~4~", cm_lens_1 + 3), c("Lens ~5~", cm_lens_5),
-                                               c("~C~ontact lens", cm_contact_lens),
-                                               menu_item::separator(),
-                                               c("~A~rtificial eye lens", cm_artificial_eye_lens),
-                                               menu_item::separator(),
-                                               c("Lens ~s~ystem", cm_lens_system)}),
-               menu_item::submenu("~E~ye", {c("~C~ornea", cm_cornea), c("~I~ris", cm_iris),
-                                            c("~E~ye lens", cm_eye_lens), c("~R~etina", cm_retina),
-                                            c("~W~eight", cm_weight), menu_item::separator(),
-                                            c("~S~tandard", cm_standard),
-                                            c("~U~niversal", cm_universal)}),
+               menu_item::submenu("~L~enses",
+                                  {c("Lens ~1~", cm_lens_1), c("Lens ~2~", cm_lens_1 + 1),
+                                   c("Lens ~3~", cm_lens_1 + 2), c("Lens ~4~", cm_lens_1 + 3),
+                                   c("Lens ~5~", cm_lens_5), c("~C~ontact lens", cm_contact_lens),
+                                   menu_item::separator(),
+                                   c("~A~rtificial eye lens", cm_artificial_eye_lens),
+                                   menu_item::separator(), c("Lens ~s~ystem", cm_lens_system)}),
+               menu_item::submenu("~E~ye",
+                                  {c("~C~ornea", cm_cornea), c("~I~ris", cm_iris),
+                                   c("~E~ye lens", cm_eye_lens), c("~R~etina", cm_retina),
+                                   c("~W~eight", cm_weight), menu_item::separator(),
+                                   c("~S~tandard", cm_standard), c("~U~niversal", cm_universal)}),
                menu_item::submenu("~I~nterpretation_eye",
                                   {c("~C~ornea", cm_interpretation_cornea),
                                    c("~I~ris", cm_interpretation_iris),
@@ -72,7 +71,8 @@ tui::menu_bar front_end_application::init_menu_bar(tui::rect r) {
 
 tui::status_line front_end_application::init_status_line(tui::rect r) {
     r.top = r.bottom - 1;
-    return tui::status_line(r, {{0, 0xFFFF,
+    return tui::status_line(r, {{0,
+                                 0xFFFF,
                                  {{"~Alt-X~ Exit", tui::alt_key('x'), tui::cm_quit},
                                   {"~F1~ Lens_system", tui::function_key(1), cm_run_lens_system},
                                   {"~F2~ Ray-tracer", tui::function_key(2), cm_run_ray_tracer},
@@ -80,14 +80,14 @@ tui::status_line front_end_application::init_status_line(tui::rect r) {
                                   {"~F10~ Menu", tui::function_key(10), tui::cm_menu}}}});
 }
 
-void front_end_application::handle_event(tui::event &ev) {
+void front_end_application::handle_event(tui::event& ev) {
     tui::application::handle_event(ev);
     if (ev.what != tui::event::kind::command)
         return;
-    model_state &m = model_;
+    model_state& m = model_;
     const int c = ev.command;
     if (c >= cm_lens_1 && c <= cm_lens_5) {
-        two_surfaces &lens = m.lens_surfaces[c - cm_lens_1 + 1];
+        two_surfaces& lens = m.lens_surfaces[c - cm_lens_1 + 1];
         if (m.input_lens_power != 0)
             edit_symmetrical_lens(lens);
         else
@@ -173,7 +173,7 @@ void front_end_application::handle_event(tui::event &ev) {
     ev.clear();
 }
 
-bool front_end_application::run_dialog(tui::dialog &d, tui::transfer_record &record) {
+bool front_end_application::run_dialog(tui::dialog& d, tui::transfer_record& record) {
     d.set_data(record);
     if (exec_view(d) == tui::cm_cancel)
         return false;
@@ -209,23 +209,22 @@ void front_end_application::edit_weight() {
         store_weight(model_, r);
 }
 
-void front_end_application::edit_two_surfaces(const title_record &titles,
-                                               two_surfaces &surfaces) {
+void front_end_application::edit_two_surfaces(const title_record& titles, two_surfaces& surfaces) {
     auto d = make_surface_dialog(titles, 2);
     auto r = surfaces_transfer(&surfaces[1], 2);
     if (run_dialog(*d, r))
         store_surfaces(&surfaces[1], 2, r);
 }
 
-void front_end_application::edit_four_surfaces(const title_record &titles,
-                                                four_surfaces &surfaces) {
+void front_end_application::edit_four_surfaces(const title_record& titles,
+                                               four_surfaces& surfaces) {
     auto d = make_surface_dialog(titles, 4);
     auto r = surfaces_transfer(&surfaces[1], 4);
     if (run_dialog(*d, r))
         store_surfaces(&surfaces[1], 4, r);
 }
 
-void front_end_application::edit_retina(const title_record &titles, surface_record &surface) {
+void front_end_application::edit_retina(const title_record& titles, surface_record& surface) {
     auto d = make_retina_dialog(titles);
     auto r = retina_transfer(surface);
     if (run_dialog(*d, r))
@@ -258,9 +257,9 @@ void front_end_application::update_optimizer_availability() {
 }
 
 void front_end_application::apply_standard_eye(bool is_interpretation_eye,
-                                               std::uint16_t &accommodation_index,
-                                               two_surfaces &cornea, four_surfaces &eye_lens,
-                                               surface_record &retina) {
+                                               std::uint16_t& accommodation_index,
+                                               two_surfaces& cornea, four_surfaces& eye_lens,
+                                               surface_record& retina) {
     auto d = make_standard_eye_dialog();
     tui::transfer_record r = {accommodation_index};
     if (!run_dialog(*d, r))
@@ -275,9 +274,9 @@ void front_end_application::apply_standard_eye(bool is_interpretation_eye,
 }
 
 void front_end_application::apply_universal_eye(bool is_interpretation_eye,
-                                                universal_record &universal,
-                                                two_surfaces &cornea, iris_record &iris,
-                                                four_surfaces &eye_lens, surface_record &retina) {
+                                                universal_record& universal, two_surfaces& cornea,
+                                                iris_record& iris, four_surfaces& eye_lens,
+                                                surface_record& retina) {
     auto d = make_universal_dialog();
     auto r = universal_transfer(universal);
     if (!run_dialog(*d, r))
@@ -292,21 +291,21 @@ void front_end_application::show_about() {
     exec_view(*d);
 }
 
-void front_end_application::edit_symmetrical_lens(two_surfaces &lens) {
+void front_end_application::edit_symmetrical_lens(two_surfaces& lens) {
     auto d = make_symmetrical_lens_dialog();
     auto r = symmetrical_lens_transfer(lens);
     if (run_dialog(*d, r) && !store_symmetrical_lens(lens, r))
         message_box(no_lens_message);
 }
 
-void front_end_application::edit_contact_lens(two_surfaces &lens) {
+void front_end_application::edit_contact_lens(two_surfaces& lens) {
     auto d = make_contact_lens_dialog();
     auto r = contact_lens_transfer(lens);
     if (run_dialog(*d, r) && !store_contact_lens(lens, model_.cornea_surfaces[1], r))
         message_box(no_lens_message);
 }
 
-void front_end_application::write_parameter_file_and_run(const std::string &program_file_name) {
+void front_end_application::write_parameter_file_and_run(const std::string& program_file_name) {
     write_result w = write_parameter_file(model_, enabled_commands(), services_.parameter_file);
     if (!w) {
         if (services_.write_failed)
@@ -316,7 +315,7 @@ void front_end_application::write_parameter_file_and_run(const std::string &prog
     launch_program(program_file_name);
 }
 
-void front_end_application::launch_program(const std::string &program_file_name) {
+void front_end_application::launch_program(const std::string& program_file_name) {
     suspend();
     if (services_.launch)
         services_.launch(program_file_name);

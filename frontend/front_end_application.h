@@ -16,48 +16,48 @@ namespace ziv::frontend {
 struct platform_services {
     // Starts the program of a file name ("ZIV2.EXE") and waits for it; false when it could
     // not be started.
-    std::function<bool(const std::string &program_file_name)> launch;
+    std::function<bool(const std::string& program_file_name)> launch;
     // A failed write of ZIV.PAR; the default ends the program with a run-time error.
-    std::function<void(const write_result &)> write_failed;
+    std::function<void(const write_result&)> write_failed;
     std::string parameter_file = "ZIV.PAR";
 };
 
-platform_services default_platform_services(tui::terminal &t);
+platform_services default_platform_services(tui::terminal& t);
 
 // Ends the front end after a failed write: the terminal restored, "Runtime error N at ..."
 // on standard error, exit code N.
-[[noreturn]] void runtime_error_exit(tui::terminal &t, const write_result &r);
+[[noreturn]] void runtime_error_exit(tui::terminal& t, const write_result& r);
 
 class front_end_application : public tui::application {
   public:
-    front_end_application(tui::terminal &t, platform_services services);
-    explicit front_end_application(tui::terminal &t);
+    front_end_application(tui::terminal& t, platform_services services);
+    explicit front_end_application(tui::terminal& t);
 
-    void handle_event(tui::event &ev) override;
+    void handle_event(tui::event& ev) override;
 
     void edit_object_parameters();
     void edit_lens_system();
-    void edit_two_surfaces(const title_record &titles, two_surfaces &surfaces);
+    void edit_two_surfaces(const title_record& titles, two_surfaces& surfaces);
     void edit_iris();
     void edit_interpretation_iris();
-    void edit_four_surfaces(const title_record &titles, four_surfaces &surfaces);
-    void edit_retina(const title_record &titles, surface_record &surface);
+    void edit_four_surfaces(const title_record& titles, four_surfaces& surfaces);
+    void edit_retina(const title_record& titles, surface_record& surface);
     void edit_weight();
-    void apply_standard_eye(bool is_interpretation_eye, std::uint16_t &accommodation_index,
-                            two_surfaces &cornea, four_surfaces &eye_lens, surface_record &retina);
-    void apply_universal_eye(bool is_interpretation_eye, universal_record &universal,
-                             two_surfaces &cornea, iris_record &iris, four_surfaces &eye_lens,
-                             surface_record &retina);
+    void apply_standard_eye(bool is_interpretation_eye, std::uint16_t& accommodation_index,
+                            two_surfaces& cornea, four_surfaces& eye_lens, surface_record& retina);
+    void apply_universal_eye(bool is_interpretation_eye, universal_record& universal,
+                             two_surfaces& cornea, iris_record& iris, four_surfaces& eye_lens,
+                             surface_record& retina);
     void edit_options();
     void show_about();
-    void edit_symmetrical_lens(two_surfaces &lens);
-    void edit_contact_lens(two_surfaces &lens);
-    void write_parameter_file_and_run(const std::string &program_file_name);
+    void edit_symmetrical_lens(two_surfaces& lens);
+    void edit_contact_lens(two_surfaces& lens);
+    void write_parameter_file_and_run(const std::string& program_file_name);
 
     void update_optimizer_availability();
 
-    model_state &model() { return model_; }
-    const model_state &model() const { return model_; }
+    model_state& model() { return model_; }
+    const model_state& model() const { return model_; }
 
   protected:
     tui::menu_bar init_menu_bar(tui::rect r) override;
@@ -65,8 +65,8 @@ class front_end_application : public tui::application {
 
   private:
     // Runs a dialog on a record; true (and the record read back) unless it was cancelled.
-    bool run_dialog(tui::dialog &d, tui::transfer_record &record);
-    void launch_program(const std::string &program_file_name);
+    bool run_dialog(tui::dialog& d, tui::transfer_record& record);
+    void launch_program(const std::string& program_file_name);
 
     model_state model_;
     platform_services services_;

@@ -11,13 +11,13 @@ namespace ziv::frontend {
 
 namespace {
 
-bool executable_file(const std::string &path) {
+bool executable_file(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
 }
 
-std::string program_stem(const std::string &name) {
+std::string program_stem(const std::string& name) {
     const std::string ext = ".EXE";
     if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
         return name.substr(0, name.size() - ext.size());
@@ -36,7 +36,7 @@ std::string own_directory() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-std::string find_program(const std::string &program_file_name, const std::string &own_dir) {
+std::string find_program(const std::string& program_file_name, const std::string& own_dir) {
     const std::string stem = program_stem(program_file_name);
     if (stem.empty() || stem.find('/') != std::string::npos)
         return {};
@@ -50,15 +50,16 @@ std::string find_program(const std::string &program_file_name, const std::string
     return {};
 }
 
-std::string find_program(const std::string &program_file_name) {
+std::string find_program(const std::string& program_file_name) {
     return find_program(program_file_name, own_directory());
 }
 
-bool run_program(const std::string &path) {
+bool run_program(const std::string& path) {
     if (path.empty())
         return false;
     // While the child has the terminal, its interrupt and quit keys are for the child only.
-    struct sigaction ignore {}, old_int {}, old_quit {};
+    struct sigaction ignore {
+    }, old_int{}, old_quit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGINT, &ignore, &old_int);
@@ -69,7 +70,7 @@ bool run_program(const std::string &path) {
         ::sigaction(SIGINT, &old_int, nullptr);
         ::sigaction(SIGQUIT, &old_quit, nullptr);
         std::string name = path.substr(path.rfind('/') + 1);
-        char *const argv[] = {name.data(), nullptr};
+        char* const argv[] = {name.data(), nullptr};
         ::execv(path.c_str(), argv);
         ::_exit(127);
     }

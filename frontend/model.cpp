@@ -27,10 +27,10 @@ const title_record artificial_eye_lens_titles = {
     {"First part of artificial eye lens", "Second part of artificial eye lens"}};
 const title_record cornea_titles = {"Cornea parameters",
                                     {"First part of cornea", "Second part of cornea"}};
-const title_record eye_lens_titles = {
-    "Eye lens parameters",
-    {"First part of big eye lens", "First part of small eye lens",
-     "Second part of small eye lens", "Second part of big eye lens"}};
+const title_record eye_lens_titles = {"Eye lens parameters",
+                                      {"First part of big eye lens", "First part of small eye lens",
+                                       "Second part of small eye lens",
+                                       "Second part of big eye lens"}};
 const title_record retina_titles = {"Retina parameters", {"Retina"}};
 const title_record interpretation_cornea_titles = {
     "Cornea parameters in interpretation eye",
@@ -46,8 +46,10 @@ const title_record interpretation_retina_titles = {"Retina parameters in interpr
 
 model_state initial_model_state() {
     model_state m;
-    const two_surfaces plus_lens = {{{}, {-14, 1000.3334, 1.5, 13, 0}, {-12, -1000.3334, 1.0, 13, 0}}};
-    const two_surfaces minus_lens = {{{}, {-13, -999.8334, 1.5, 13, 0}, {-12, 999.8334, 1.0, 13, 0}}};
+    const two_surfaces plus_lens = {
+        {{}, {-14, 1000.3334, 1.5, 13, 0}, {-12, -1000.3334, 1.0, 13, 0}}};
+    const two_surfaces minus_lens = {
+        {{}, {-13, -999.8334, 1.5, 13, 0}, {-12, 999.8334, 1.0, 13, 0}}};
     for (int n = 1; n <= 5; ++n)
         m.lens_surfaces[n] = n % 2 == 1 ? plus_lens : minus_lens;
     m.contact_lens_surfaces = {{{}, {-0.11, 7.8641, 1.5, 13, 0}, {-0.01, 7.71, 1.336, 13, 0}}};
@@ -72,8 +74,8 @@ model_state initial_model_state() {
 }
 
 tui::command_set optional_element_commands() {
-    return {cm_lens_1, cm_lens_1 + 1, cm_lens_1 + 2, cm_lens_1 + 3, cm_lens_5, cm_contact_lens,
-            cm_artificial_eye_lens};
+    return {cm_lens_1, cm_lens_1 + 1,   cm_lens_1 + 2,         cm_lens_1 + 3,
+            cm_lens_5, cm_contact_lens, cm_artificial_eye_lens};
 }
 
 tui::command_set presence_commands() {
@@ -82,12 +84,12 @@ tui::command_set presence_commands() {
     return s;
 }
 
-void set_initial_presence(tui::command_set &enabled) {
+void set_initial_presence(tui::command_set& enabled) {
     enabled.disable(optional_element_commands());
     enabled.enable(cm_eye_lens);
 }
 
-bool optimizer_available(const tui::command_set &presence, std::uint16_t optimize_target) {
+bool optimizer_available(const tui::command_set& presence, std::uint16_t optimize_target) {
     switch (optimize_target) {
     case target_lens:
         return presence.has(cm_lens_1);
@@ -106,7 +108,7 @@ bool optimizer_available(const tui::command_set &presence, std::uint16_t optimiz
     }
 }
 
-std::string prepare_run(model_state &m, int command) {
+std::string prepare_run(model_state& m, int command) {
     switch (command) {
     case cm_run_lens_system:
         if (m.number_of_rays > 100)
@@ -127,14 +129,14 @@ std::string prepare_run(model_state &m, int command) {
     }
 }
 
-void apply_standard_preset(std::uint16_t state, two_surfaces &cornea, four_surfaces &eye_lens,
-                           surface_record &retina) {
-    auto copy_shape = [](surface_record &to, const surface_record &from) {
+void apply_standard_preset(std::uint16_t state, two_surfaces& cornea, four_surfaces& eye_lens,
+                           surface_record& retina) {
+    auto copy_shape = [](surface_record& to, const surface_record& from) {
         to.position = from.position;
         to.radius = from.radius;
         to.refractive_index = from.refractive_index;
     };
-    const four_surfaces &lens = gullstrand_eye_lens[state == 0 ? 0 : 1];
+    const four_surfaces& lens = gullstrand_eye_lens[state == 0 ? 0 : 1];
     for (int s = 1; s <= 2; ++s)
         copy_shape(cornea[s], gullstrand_cornea[s]);
     for (int s = 1; s <= 4; ++s)
@@ -142,11 +144,11 @@ void apply_standard_preset(std::uint16_t state, two_surfaces &cornea, four_surfa
     copy_shape(retina, gullstrand_retina);
 }
 
-void apply_universal_preset(const universal_record &u, two_surfaces &cornea, iris_record &iris,
-                            four_surfaces &eye_lens, surface_record &retina,
-                            two_surfaces *artificial) {
+void apply_universal_preset(const universal_record& u, two_surfaces& cornea, iris_record& iris,
+                            four_surfaces& eye_lens, surface_record& retina,
+                            two_surfaces* artificial) {
     const double t = u.accommodation_parameter, c = u.centre, a = u.angle;
-    auto turn = [&](auto &r) {
+    auto turn = [&](auto& r) {
         r.centre = c;
         r.angle = a;
     };

@@ -17,28 +17,28 @@ struct surface_record {
     double refractive_index = 0.0; // of the medium behind the surface
     double centre = 0.0;           // centre of rotation on the axis [mm]
     double angle = 0.0;            // rotation about the centre [deg]
-    bool operator==(const surface_record &) const = default;
+    bool operator==(const surface_record&) const = default;
 };
 
 struct plane_record {
     double position = 0.0, size = 0.0, centre = 0.0, angle = 0.0;
-    bool operator==(const plane_record &) const = default;
+    bool operator==(const plane_record&) const = default;
 };
 
 struct iris_record {
     double position = 0.0, radius = 0.0, centre = 0.0, angle = 0.0; // radius: pupil radius
-    bool operator==(const iris_record &) const = default;
+    bool operator==(const iris_record&) const = default;
 };
 
 struct weight_record {
     double radius = 0.0, angle = 0.0;
-    bool operator==(const weight_record &) const = default;
+    bool operator==(const weight_record&) const = default;
 };
 
 struct universal_record {
     double accommodation_parameter = 0.0; // 0 near, 1 far
     double centre = 0.0, angle = 0.0;
-    bool operator==(const universal_record &) const = default;
+    bool operator==(const universal_record&) const = default;
 };
 
 // A dialog title and one caption per surface.
@@ -140,24 +140,24 @@ tui::command_set optional_element_commands(); // 211 to 215, 216, 219
 tui::command_set presence_commands();         // the same and 233
 // The presence at start, applied to a set of enabled commands: the optional elements
 // absent, the natural eye lens present.
-void set_initial_presence(tui::command_set &enabled);
+void set_initial_presence(tui::command_set& enabled);
 
 // Whether F3 may run for the current target and presence.
-bool optimizer_available(const tui::command_set &presence, std::uint16_t optimize_target);
+bool optimizer_available(const tui::command_set& presence, std::uint16_t optimize_target);
 
 // What a run command does to the model before writing ZIV.PAR: the ray-count cap of 100 for
 // ZIV1 and ZIV3, and the interpretation-eye switch of ZIV3. The program file name, or an
 // empty text for other commands.
-std::string prepare_run(model_state &m, int command);
+std::string prepare_run(model_state& m, int command);
 
 // The presets of an eye: Standard copies the Gullstrand positions, radii and indices of
 // the chosen state (0 near, 1 far), keeping centres and angles; Universal interpolates the
 // eye lens and turns every element about one centre by one angle. `artificial` is the
 // artificial eye lens, turned with the eye (nullptr for the interpretation eye).
-void apply_standard_preset(std::uint16_t state, two_surfaces &cornea, four_surfaces &eye_lens,
-                           surface_record &retina);
-void apply_universal_preset(const universal_record &u, two_surfaces &cornea, iris_record &iris,
-                            four_surfaces &eye_lens, surface_record &retina,
-                            two_surfaces *artificial);
+void apply_standard_preset(std::uint16_t state, two_surfaces& cornea, four_surfaces& eye_lens,
+                           surface_record& retina);
+void apply_universal_preset(const universal_record& u, two_surfaces& cornea, iris_record& iris,
+                            four_surfaces& eye_lens, surface_record& retina,
+                            two_surfaces* artificial);
 
 } // namespace ziv::frontend

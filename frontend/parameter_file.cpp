@@ -12,7 +12,7 @@ namespace ziv::frontend {
 
 namespace {
 
-constexpr const char *line_end = "\r\n";
+constexpr const char* line_end = "\r\n";
 
 std::string real_field(double v) {
     char buf[64];
@@ -33,13 +33,13 @@ std::string real_field(double v) {
 
 class section_writer {
   public:
-    void header(const char *keyword) { text_ += std::string("'") + keyword + "'" + line_end; }
+    void header(const char* keyword) { text_ += std::string("'") + keyword + "'" + line_end; }
     void reals(std::initializer_list<double> values) {
         for (double v : values)
             text_ += real_field(v);
         text_ += line_end;
     }
-    void surface(const surface_record &s) {
+    void surface(const surface_record& s) {
         reals({s.position, s.radius, s.refractive_index, s.centre, s.angle});
     }
     void integers(std::initializer_list<unsigned> values) {
@@ -58,12 +58,12 @@ class section_writer {
 
 } // namespace
 
-std::string format_parameter_file(const model_state &m, const tui::command_set &presence) {
+std::string format_parameter_file(const model_state& m, const tui::command_set& presence) {
     section_writer w;
     w.header("options");
     w.integers({m.display_object, m.optimize_target, m.number_of_rays});
     w.header("object plane");
-    const plane_record &o = m.object_plane;
+    const plane_record& o = m.object_plane;
     w.reals({o.position, o.size, o.centre, o.angle});
     for (int n = 1; n <= 5; ++n) {
         if (presence.has(cm_lens_1 + n - 1)) {
@@ -81,7 +81,7 @@ std::string format_parameter_file(const model_state &m, const tui::command_set &
     w.surface(m.cornea_surfaces[1]);
     w.surface(m.cornea_surfaces[2]);
     w.header("iris");
-    const iris_record &i = m.iris_parameters;
+    const iris_record& i = m.iris_parameters;
     w.reals({i.position, i.radius, i.centre, i.angle});
     if (presence.has(cm_eye_lens)) {
         w.header("eye lens");
@@ -104,7 +104,7 @@ std::string format_parameter_file(const model_state &m, const tui::command_set &
         for (int s = 4; s >= 1; --s)
             w.surface(m.interpretation_eye_lens_surfaces[s]);
         w.header("mirror iris");
-        const iris_record &ii = m.interpretation_iris_parameters;
+        const iris_record& ii = m.interpretation_iris_parameters;
         w.reals({ii.position, ii.centre, ii.angle});
         w.header("mirror cornea");
         w.surface(m.interpretation_cornea_surfaces[2]);
@@ -112,16 +112,16 @@ std::string format_parameter_file(const model_state &m, const tui::command_set &
     }
     w.header("picture plane");
     if (mirror) {
-        const plane_record &p = m.picture_plane;
+        const plane_record& p = m.picture_plane;
         w.reals({p.position, p.size, p.centre, p.angle});
     } else {
-        const surface_record &r = m.retina_surface;
+        const surface_record& r = m.retina_surface;
         w.reals({r.position, 2.0 * std::fabs(r.radius), r.centre, r.angle});
     }
     return w.take();
 }
 
-write_result write_file_atomically(const std::string &path, const std::string &text) {
+write_result write_file_atomically(const std::string& path, const std::string& text) {
     std::string dir = ".";
     std::string::size_type slash = path.rfind('/');
     if (slash != std::string::npos)
@@ -132,7 +132,7 @@ write_result write_file_atomically(const std::string &path, const std::string &t
     int fd = mkstemp(temp.data());
     if (fd < 0)
         return {errno, "create"};
-    auto fail = [&](const char *step) {
+    auto fail = [&](const char* step) {
         int e = errno != 0 ? errno : EIO;
         if (fd >= 0)
             ::close(fd);
@@ -165,8 +165,8 @@ write_result write_file_atomically(const std::string &path, const std::string &t
     return {};
 }
 
-write_result write_parameter_file(const model_state &m, const tui::command_set &presence,
-                                  const std::string &path) {
+write_result write_parameter_file(const model_state& m, const tui::command_set& presence,
+                                  const std::string& path) {
     return write_file_atomically(path, format_parameter_file(m, presence));
 }
 

@@ -10,21 +10,21 @@ namespace ziv::frontend {
 // The file's text: CR LF line ends, integers in fields of 10, reals with four decimals in
 // fields of 15. A real too wide for its field is written in exponent form, still in 15
 // columns with a blank before it.
-std::string format_parameter_file(const model_state &m, const tui::command_set &presence);
+std::string format_parameter_file(const model_state& m, const tui::command_set& presence);
 
 // Outcome of writing a file: 0 or the system's error number, and the step that failed.
 struct write_result {
     int error = 0;
-    const char *step = "";
+    const char* step = "";
     explicit operator bool() const { return error == 0; }
 };
 
 // Writes the text to a temporary file beside `path` and renames it over `path`, so the file
 // is never left half written.
-write_result write_file_atomically(const std::string &path, const std::string &text);
+write_result write_file_atomically(const std::string& path, const std::string& text);
 
 // format_parameter_file into `path` (ZIV.PAR of the current directory by default).
-write_result write_parameter_file(const model_state &m, const tui::command_set &presence,
-                                  const std::string &path = "ZIV.PAR");
+write_result write_parameter_file(const model_state& m, const tui::command_set& presence,
+                                  const std::string& path = "ZIV.PAR");
 
 } // namespace ziv::frontend

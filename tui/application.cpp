@@ -7,7 +7,7 @@
 
 namespace ziv::tui {
 
-application::application(terminal &t) : term_(t) {}
+application::application(terminal& t) : term_(t) {}
 
 void application::initialise() {
     rect all = extent();
@@ -15,7 +15,9 @@ void application::initialise() {
     status_line_ = init_status_line({all.left, all.bottom - 1, all.right, all.bottom});
 }
 
-menu_bar application::init_menu_bar(rect r) { return menu_bar(r, {}); }
+menu_bar application::init_menu_bar(rect r) {
+    return menu_bar(r, {});
+}
 
 status_line application::init_status_line(rect r) {
     return status_line(r, {{0, 0xFFFF, {{"~Alt-X~ Exit", alt_key('x'), cm_quit}}}});
@@ -41,7 +43,7 @@ void application::run() {
     running_ = false;
 }
 
-void application::handle_event(event &ev) {
+void application::handle_event(event& ev) {
     if (ev.what == event::kind::key) {
         int command = status_line_.command_of_key(ev.key, help_context_, enabled_);
         if (command != 0) {
@@ -75,7 +77,7 @@ void application::handle_event(event &ev) {
     }
 }
 
-int application::exec_view(dialog &d) {
+int application::exec_view(dialog& d) {
     modal_.push_back(&d);
     modal_error_.push_back(false);
     int command = 0;
@@ -88,13 +90,13 @@ int application::exec_view(dialog &d) {
     return command;
 }
 
-void application::message_box(const std::string &text) {
+void application::message_box(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     int longest = 0;
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         longest = std::max(longest, static_cast<int>(l.size()));
     int w = std::max(40, longest + 6);
     int h = static_cast<int>(lines.size()) + 6;
@@ -138,7 +140,9 @@ void application::redraw() {
     term_.flush();
 }
 
-void application::suspend() { term_.suspend(); }
+void application::suspend() {
+    term_.suspend();
+}
 
 void application::resume() {
     term_.resume();

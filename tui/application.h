@@ -23,36 +23,36 @@ struct event {
 
 class application {
   public:
-    explicit application(terminal &t);
+    explicit application(terminal& t);
     virtual ~application() = default;
-    application(const application &) = delete;
-    application &operator=(const application &) = delete;
+    application(const application&) = delete;
+    application& operator=(const application&) = delete;
 
     // Runs the event loop until cm_quit.
     void run();
     // Runs a dialog modally on the desktop; the command that ended it.
-    int exec_view(dialog &d);
+    int exec_view(dialog& d);
     // An error message box with one OK button.
-    void message_box(const std::string &text);
+    void message_box(const std::string& text);
 
     bool command_enabled(int command) const { return enabled_.has(command); }
-    void enable_commands(const command_set &s) { enabled_.enable(s); }
-    void disable_commands(const command_set &s) { enabled_.disable(s); }
-    const command_set &enabled_commands() const { return enabled_; }
+    void enable_commands(const command_set& s) { enabled_.enable(s); }
+    void disable_commands(const command_set& s) { enabled_.disable(s); }
+    const command_set& enabled_commands() const { return enabled_; }
 
     // Gives the screen to a child program and takes it back, redrawing everything.
     void suspend();
     void resume();
     void redraw();
 
-    terminal &term() const { return term_; }
+    terminal& term() const { return term_; }
     rect extent() const { return {0, 0, term_.columns(), term_.rows()}; }
     rect desktop_extent() const;
-    const menu_bar &menu() const { return menu_bar_; }
-    const status_line &status() const { return status_line_; }
+    const menu_bar& menu() const { return menu_bar_; }
+    const status_line& status() const { return status_line_; }
     bool running() const { return running_; }
 
-    virtual void handle_event(event &ev);
+    virtual void handle_event(event& ev);
 
   protected:
     // Builds menu bar and status line through the two operations below; called by the
@@ -64,11 +64,11 @@ class application {
 
   private:
     void draw_desktop() const;
-    terminal &term_;
+    terminal& term_;
     command_set enabled_ = command_set::all();
     menu_bar menu_bar_;
     status_line status_line_;
-    std::vector<const dialog *> modal_;
+    std::vector<const dialog*> modal_;
     std::vector<bool> modal_error_;
     bool running_ = false;
     int help_context_ = 0;

@@ -36,9 +36,9 @@ class command_set {
         if (in_range(command))
             bits_.reset(command);
     }
-    void enable(const command_set &s) { bits_ |= s.bits_; }
-    void disable(const command_set &s) { bits_ &= ~s.bits_; }
-    bool operator==(const command_set &) const = default;
+    void enable(const command_set& s) { bits_ |= s.bits_; }
+    void disable(const command_set& s) { bits_ &= ~s.bits_; }
+    bool operator==(const command_set&) const = default;
 
   private:
     static bool in_range(int c) { return c >= 0 && c <= max_command; }

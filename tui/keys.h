@@ -22,17 +22,25 @@ enum key_code : int {
     kb_shift_tab,
     kb_f1 = 0x200, // kb_f1 + n - 1 is Fn, n = 1 to 12
     kb_resize = 0x300,
-    kb_closed, // the keyboard is gone (end of input): views give up
+    kb_closed,           // the keyboard is gone (end of input): views give up
     kb_alt_base = 0x400, // kb_alt_base + lower-case ASCII letter or digit
 };
 
-constexpr int function_key(int n) { return kb_f1 + n - 1; }
+constexpr int function_key(int n) {
+    return kb_f1 + n - 1;
+}
 constexpr int alt_key(char c) {
     return kb_alt_base + ((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : static_cast<unsigned char>(c));
 }
-constexpr bool is_alt_key(int key) { return key > kb_alt_base && key < kb_alt_base + 128; }
-constexpr char alt_letter(int key) { return static_cast<char>(key - kb_alt_base); }
-constexpr bool is_printable(int key) { return key >= 32 && key < 127; }
+constexpr bool is_alt_key(int key) {
+    return key > kb_alt_base && key < kb_alt_base + 128;
+}
+constexpr char alt_letter(int key) {
+    return static_cast<char>(key - kb_alt_base);
+}
+constexpr bool is_printable(int key) {
+    return key >= 32 && key < 127;
+}
 
 // Lower-case form of a hot letter, for comparisons.
 inline char fold_letter(char c) {

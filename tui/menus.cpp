@@ -7,8 +7,8 @@
 
 namespace ziv::tui {
 
-menu_item menu_item::command_item(std::string text, int command, std::string key_hint,
-                                  int key_code, int help_context) {
+menu_item menu_item::command_item(std::string text, int command, std::string key_hint, int key_code,
+                                  int help_context) {
     menu_item m;
     m.text = std::move(text);
     m.command = command;
@@ -52,9 +52,9 @@ int menu_bar::item_of_letter(char letter) const {
 }
 
 rect menu_bar::dropdown_bounds(int top) const {
-    const auto &sub = items_[top].items;
+    const auto& sub = items_[top].items;
     int width = 0;
-    for (const auto &m : sub) {
+    for (const auto& m : sub) {
         int w = shown_length(m.text);
         if (!m.key_hint.empty())
             w += 2 + static_cast<int>(m.key_hint.size());
@@ -67,11 +67,11 @@ rect menu_bar::dropdown_bounds(int top) const {
     return {left, row, left + width, row + static_cast<int>(sub.size()) + 2};
 }
 
-void menu_bar::draw(terminal &t, const command_set &enabled) const {
+void menu_bar::draw(terminal& t, const command_set& enabled) const {
     canvas c(t, bounds_);
     c.fill(0, 0, bounds_.width(), ' ', style::menu);
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        const auto &m = items_[i];
+        const auto& m = items_[i];
         bool sel = active_ && static_cast<int>(i) == selected_;
         bool dis = m.what == menu_item::kind::command && !enabled.has(m.command);
         style normal = dis ? (sel ? style::menu_selected_disabled : style::menu_disabled)
@@ -87,17 +87,17 @@ void menu_bar::draw(terminal &t, const command_set &enabled) const {
         draw_dropdown(t, enabled);
 }
 
-void menu_bar::draw_dropdown(terminal &t, const command_set &enabled) const {
+void menu_bar::draw_dropdown(terminal& t, const command_set& enabled) const {
     rect b = dropdown_bounds(selected_);
     canvas c(t, b);
     int w = b.width();
     for (int row = 0; row < b.height(); ++row)
         c.fill(row, 0, w, ' ', style::menu);
     c.frame({0, 0, w, b.height()}, false, style::menu);
-    const auto &sub = items_[selected_].items;
+    const auto& sub = items_[selected_].items;
     for (std::size_t i = 0; i < sub.size(); ++i) {
         int row = static_cast<int>(i) + 1;
-        const auto &m = sub[i];
+        const auto& m = sub[i];
         if (m.what == menu_item::kind::separator) {
             c.glyph_at(row, 0, glyph::tee_left, style::menu);
             for (int col = 1; col < w - 1; ++col)
@@ -117,8 +117,8 @@ void menu_bar::draw_dropdown(terminal &t, const command_set &enabled) const {
     }
 }
 
-int menu_bar::next_choosable(int from, int step, const command_set &enabled) const {
-    const auto &sub = items_[selected_].items;
+int menu_bar::next_choosable(int from, int step, const command_set& enabled) const {
+    const auto& sub = items_[selected_].items;
     int n = static_cast<int>(sub.size());
     for (int k = 1; k <= n; ++k) {
         int i = ((from + step * k) % n + n) % n;
@@ -128,10 +128,10 @@ int menu_bar::next_choosable(int from, int step, const command_set &enabled) con
     return -1;
 }
 
-int menu_bar::execute(application &app, int start, bool open) {
+int menu_bar::execute(application& app, int start, bool open) {
     if (items_.empty())
         return 0;
-    const command_set &enabled = app.enabled_commands();
+    const command_set& enabled = app.enabled_commands();
     int n = static_cast<int>(items_.size());
     selected_ = std::clamp(start, 0, n - 1);
     if (open && items_[selected_].what == menu_item::kind::command)
@@ -151,7 +151,7 @@ int menu_bar::execute(application &app, int start, bool open) {
     while (!done) {
         app.redraw();
         int key = app.term().read_key();
-        const menu_item &top = items_[selected_];
+        const menu_item& top = items_[selected_];
         auto choose_top = [&]() {
             if (top.what == menu_item::kind::command) {
                 if (enabled.has(top.command)) {
@@ -198,11 +198,13 @@ int menu_bar::execute(application &app, int start, bool open) {
         default:
             break;
         }
-        char letter = is_alt_key(key) ? alt_letter(key) : is_printable(key) ? static_cast<char>(key) : 0;
+        char letter = is_alt_key(key)     ? alt_letter(key)
+                      : is_printable(key) ? static_cast<char>(key)
+                                          : 0;
         if (letter == 0)
             continue;
         if (open_ && is_sub() && !is_alt_key(key)) {
-            for (const auto &m : top.items) {
+            for (const auto& m : top.items) {
                 char hot = hot_letter_of(m.text);
                 if (m.what == menu_item::kind::command && hot != 0 && hot == fold_letter(letter) &&
                     enabled.has(m.command)) {
@@ -231,31 +233,31 @@ int menu_bar::execute(application &app, int start, bool open) {
 status_line::status_line(rect bounds, std::vector<status_definition> definitions)
     : bounds_(bounds), definitions_(std::move(definitions)) {}
 
-const status_definition *status_line::definition_for(int help_context) const {
-    for (const auto &d : definitions_)
+const status_definition* status_line::definition_for(int help_context) const {
+    for (const auto& d : definitions_)
         if (help_context >= d.min_context && help_context <= d.max_context)
             return &d;
     return nullptr;
 }
 
-int status_line::command_of_key(int key, int help_context, const command_set &enabled) const {
-    const status_definition *d = definition_for(help_context);
+int status_line::command_of_key(int key, int help_context, const command_set& enabled) const {
+    const status_definition* d = definition_for(help_context);
     if (d == nullptr)
         return 0;
-    for (const auto &item : d->items)
+    for (const auto& item : d->items)
         if (item.key == key)
             return enabled.has(item.command) ? item.command : 0;
     return 0;
 }
 
-void status_line::draw(terminal &t, int help_context, const command_set &enabled) const {
+void status_line::draw(terminal& t, int help_context, const command_set& enabled) const {
     canvas c(t, bounds_);
     c.fill(0, 0, bounds_.width(), ' ', style::status);
-    const status_definition *d = definition_for(help_context);
+    const status_definition* d = definition_for(help_context);
     if (d == nullptr)
         return;
     int x = 1;
-    for (const auto &item : d->items) {
+    for (const auto& item : d->items) {
         bool on = enabled.has(item.command);
         c.hot_text(0, x, item.text, on ? style::status : style::status_disabled,
                    on ? style::status_hot : style::status_disabled);

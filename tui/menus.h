@@ -31,22 +31,22 @@ class menu_bar {
     menu_bar() = default;
     menu_bar(rect bounds, std::vector<menu_item> items);
 
-    const rect &bounds() const { return bounds_; }
-    const std::vector<menu_item> &items() const { return items_; }
-    void draw(terminal &t, const command_set &enabled) const;
+    const rect& bounds() const { return bounds_; }
+    const std::vector<menu_item>& items() const { return items_; }
+    void draw(terminal& t, const command_set& enabled) const;
 
     // The top item whose hot letter this is, or -1.
     int item_of_letter(char letter) const;
     // Runs the menu from top item `start`, its submenu opened when `open`; returns the
     // chosen enabled command, or 0 when the menu was left.
-    int execute(application &app, int start, bool open);
+    int execute(application& app, int start, bool open);
     bool active() const { return active_; }
 
   private:
     int column_of(int top) const;
     rect dropdown_bounds(int top) const;
-    void draw_dropdown(terminal &t, const command_set &enabled) const;
-    int next_choosable(int from, int step, const command_set &enabled) const;
+    void draw_dropdown(terminal& t, const command_set& enabled) const;
+    int next_choosable(int from, int step, const command_set& enabled) const;
     rect bounds_;
     std::vector<menu_item> items_;
     // State while the menu runs.
@@ -72,12 +72,12 @@ class status_line {
     status_line() = default;
     status_line(rect bounds, std::vector<status_definition> definitions);
 
-    const rect &bounds() const { return bounds_; }
-    const std::vector<status_definition> &definitions() const { return definitions_; }
-    const status_definition *definition_for(int help_context) const;
+    const rect& bounds() const { return bounds_; }
+    const std::vector<status_definition>& definitions() const { return definitions_; }
+    const status_definition* definition_for(int help_context) const;
     // The command of a status key, 0 when the key is not one or its command is disabled.
-    int command_of_key(int key, int help_context, const command_set &enabled) const;
-    void draw(terminal &t, int help_context, const command_set &enabled) const;
+    int command_of_key(int key, int help_context, const command_set& enabled) const;
+    void draw(terminal& t, int help_context, const command_set& enabled) const;
 
   private:
     rect bounds_;

@@ -19,37 +19,37 @@ struct style_look {
 };
 
 const style_look looks[style_count] = {
-    {COLOR_BLUE, COLOR_WHITE, A_NORMAL},   // desktop
-    {COLOR_BLACK, COLOR_WHITE, A_REVERSE}, // menu
-    {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},   // menu_hot
-    {COLOR_BLACK, COLOR_GREEN, A_NORMAL},           // menu_selected
-    {COLOR_RED, COLOR_GREEN, A_BOLD},               // menu_selected_hot
-    {COLOR_BLACK, COLOR_WHITE, A_REVERSE | A_DIM},  // menu_disabled (bold black: grey)
-    {COLOR_BLACK, COLOR_GREEN, A_DIM},              // menu_selected_disabled
-    {COLOR_BLACK, COLOR_WHITE, A_REVERSE},          // status
-    {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},   // status_hot
-    {COLOR_BLACK, COLOR_WHITE, A_REVERSE | A_DIM},  // status_disabled
-    {COLOR_BLACK, COLOR_WHITE, A_NORMAL},           // dialog
-    {COLOR_WHITE, COLOR_WHITE, A_BOLD},             // dialog_frame
-    {COLOR_BLACK, COLOR_WHITE, A_NORMAL},           // label
-    {COLOR_YELLOW, COLOR_WHITE, A_BOLD},            // label_hot
-    {COLOR_WHITE, COLOR_WHITE, A_BOLD},             // label_focused
-    {COLOR_WHITE, COLOR_BLUE, A_REVERSE},           // input
-    {COLOR_BLUE, COLOR_GREEN, A_BOLD},              // input_selected
-    {COLOR_BLACK, COLOR_GREEN, A_REVERSE},          // button
+    {COLOR_BLUE, COLOR_WHITE, A_NORMAL},             // desktop
+    {COLOR_BLACK, COLOR_WHITE, A_REVERSE},           // menu
+    {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},    // menu_hot
+    {COLOR_BLACK, COLOR_GREEN, A_NORMAL},            // menu_selected
+    {COLOR_RED, COLOR_GREEN, A_BOLD},                // menu_selected_hot
+    {COLOR_BLACK, COLOR_WHITE, A_REVERSE | A_DIM},   // menu_disabled (bold black: grey)
+    {COLOR_BLACK, COLOR_GREEN, A_DIM},               // menu_selected_disabled
+    {COLOR_BLACK, COLOR_WHITE, A_REVERSE},           // status
+    {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},    // status_hot
+    {COLOR_BLACK, COLOR_WHITE, A_REVERSE | A_DIM},   // status_disabled
+    {COLOR_BLACK, COLOR_WHITE, A_NORMAL},            // dialog
+    {COLOR_WHITE, COLOR_WHITE, A_BOLD},              // dialog_frame
+    {COLOR_BLACK, COLOR_WHITE, A_NORMAL},            // label
+    {COLOR_YELLOW, COLOR_WHITE, A_BOLD},             // label_hot
+    {COLOR_WHITE, COLOR_WHITE, A_BOLD},              // label_focused
+    {COLOR_WHITE, COLOR_BLUE, A_REVERSE},            // input
+    {COLOR_BLUE, COLOR_GREEN, A_BOLD},               // input_selected
+    {COLOR_BLACK, COLOR_GREEN, A_REVERSE},           // button
     {COLOR_YELLOW, COLOR_GREEN, A_REVERSE | A_BOLD}, // button_hot
-    {COLOR_CYAN, COLOR_GREEN, A_REVERSE | A_BOLD},  // button_default
-    {COLOR_WHITE, COLOR_GREEN, A_BOLD},             // button_focused
-    {COLOR_BLACK, COLOR_WHITE, A_NORMAL},           // shadow
-    {COLOR_BLACK, COLOR_CYAN, A_NORMAL},            // cluster
-    {COLOR_WHITE, COLOR_CYAN, A_BOLD},              // cluster_focused
-    {COLOR_WHITE, COLOR_RED, A_NORMAL},             // error_dialog
-    {COLOR_WHITE, COLOR_RED, A_BOLD},               // error_frame
+    {COLOR_CYAN, COLOR_GREEN, A_REVERSE | A_BOLD},   // button_default
+    {COLOR_WHITE, COLOR_GREEN, A_BOLD},              // button_focused
+    {COLOR_BLACK, COLOR_WHITE, A_NORMAL},            // shadow
+    {COLOR_BLACK, COLOR_CYAN, A_NORMAL},             // cluster
+    {COLOR_WHITE, COLOR_CYAN, A_BOLD},               // cluster_focused
+    {COLOR_WHITE, COLOR_RED, A_NORMAL},              // error_dialog
+    {COLOR_WHITE, COLOR_RED, A_BOLD},                // error_frame
 };
 
 // Bold is added where the PC palette has the bright colour (white frames, yellow hot letters).
 attr_t colour_attr(style s) {
-    const style_look &l = looks[static_cast<int>(s)];
+    const style_look& l = looks[static_cast<int>(s)];
     attr_t bold = (l.mono & A_BOLD) ? A_BOLD : A_NORMAL;
     if (s == style::menu_disabled || s == style::status_disabled ||
         s == style::menu_selected_disabled)
@@ -59,9 +59,11 @@ attr_t colour_attr(style s) {
 
 bool colours = false;
 
-attr_t attr_of(style s) { return colours ? colour_attr(s) : looks[static_cast<int>(s)].mono; }
+attr_t attr_of(style s) {
+    return colours ? colour_attr(s) : looks[static_cast<int>(s)].mono;
+}
 
-const cchar_t *glyph_char(glyph g) {
+const cchar_t* glyph_char(glyph g) {
     switch (g) {
     case glyph::horizontal:
         return WACS_HLINE;
@@ -125,7 +127,9 @@ ncurses_terminal::ncurses_terminal() {
     curs_set(0);
 }
 
-ncurses_terminal::~ncurses_terminal() { close(); }
+ncurses_terminal::~ncurses_terminal() {
+    close();
+}
 
 void ncurses_terminal::close() {
     if (active_) {
@@ -135,8 +139,12 @@ void ncurses_terminal::close() {
     }
 }
 
-int ncurses_terminal::rows() const { return LINES; }
-int ncurses_terminal::columns() const { return COLS; }
+int ncurses_terminal::rows() const {
+    return LINES;
+}
+int ncurses_terminal::columns() const {
+    return COLS;
+}
 
 void ncurses_terminal::put_text(int row, int column, std::string_view text, style s) {
     attrset(attr_of(s));
@@ -144,11 +152,10 @@ void ncurses_terminal::put_text(int row, int column, std::string_view text, styl
 }
 
 void ncurses_terminal::put_glyph(int row, int column, glyph g, style s) {
-    const cchar_t *ch = glyph_char(g);
+    const cchar_t* ch = glyph_char(g);
     if (ch == nullptr) {
         // The button shadow: dark cells beside and under the face.
-        attrset(colours ? COLOR_PAIR(static_cast<int>(style::shadow) + 1) | A_REVERSE
-                        : A_NORMAL);
+        attrset(colours ? COLOR_PAIR(static_cast<int>(style::shadow) + 1) | A_REVERSE : A_NORMAL);
         mvaddch(row, column, ' ');
         return;
     }
@@ -165,7 +172,9 @@ void ncurses_terminal::set_cursor(int row, int column) {
     curs_set(1);
 }
 
-void ncurses_terminal::flush() { refresh(); }
+void ncurses_terminal::flush() {
+    refresh();
+}
 
 int ncurses_terminal::read_key() {
     for (;;) {

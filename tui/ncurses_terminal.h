@@ -9,8 +9,8 @@ class ncurses_terminal : public terminal {
   public:
     ncurses_terminal(); // takes the screen over (curses mode, keypad, no echo)
     ~ncurses_terminal() override;
-    ncurses_terminal(const ncurses_terminal &) = delete;
-    ncurses_terminal &operator=(const ncurses_terminal &) = delete;
+    ncurses_terminal(const ncurses_terminal&) = delete;
+    ncurses_terminal& operator=(const ncurses_terminal&) = delete;
 
     int rows() const override;
     int columns() const override;

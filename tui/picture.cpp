@@ -12,7 +12,7 @@ using node = picture_mask::node;
 
 // Parses a sequence up to the closing bracket of its group (or the end); an unmatched ']'
 // is taken as a literal.
-std::vector<node> parse_sequence(std::string_view mask, std::size_t &pos, bool in_group) {
+std::vector<node> parse_sequence(std::string_view mask, std::size_t& pos, bool in_group) {
     std::vector<node> seq;
     while (pos < mask.size()) {
         char c = mask[pos];
@@ -36,19 +36,19 @@ std::vector<node> parse_sequence(std::string_view mask, std::size_t &pos, bool i
 }
 
 struct frame {
-    const std::vector<node> *seq;
+    const std::vector<node>* seq;
     std::size_t index;
 };
 
-bool nullable(const std::vector<node> &seq, std::size_t from) {
+bool nullable(const std::vector<node>& seq, std::size_t from) {
     for (std::size_t i = from; i < seq.size(); ++i)
         if (seq[i].what != node::kind::group)
             return false;
     return true;
 }
 
-bool nullable(const std::vector<frame> &stack) {
-    for (const frame &f : stack)
+bool nullable(const std::vector<frame>& stack) {
+    for (const frame& f : stack)
         if (!nullable(*f.seq, f.index))
             return false;
     return true;
@@ -64,7 +64,7 @@ picture_match step(std::vector<frame> stack, std::string_view text, std::size_t 
     if (pos == text.size())
         return nullable(stack) ? picture_match::complete : picture_match::incomplete;
 
-    const node &n = (*stack.back().seq)[stack.back().index];
+    const node& n = (*stack.back().seq)[stack.back().index];
     ++stack.back().index;
     char c = text[pos];
     switch (n.what) {

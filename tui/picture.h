@@ -18,7 +18,7 @@ class picture_mask {
   public:
     explicit picture_mask(std::string_view mask);
 
-    const std::string &text() const { return mask_; }
+    const std::string& text() const { return mask_; }
     picture_match match(std::string_view text) const;
     // A keystroke is accepted when the text after it can still be completed.
     bool accepts_input(std::string_view text) const { return match(text) != picture_match::error; }

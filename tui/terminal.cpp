@@ -6,14 +6,14 @@
 
 namespace ziv::tui {
 
-canvas::canvas(terminal &t, rect area) : term_(t), area_(area) {
+canvas::canvas(terminal& t, rect area) : term_(t), area_(area) {
     clip_ = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, t.columns()),
              std::min(area.bottom, t.rows())};
 }
 
 canvas canvas::sub(rect r) const {
-    canvas c(term_, {area_.left + r.left, area_.top + r.top, area_.left + r.right,
-                     area_.top + r.bottom});
+    canvas c(term_,
+             {area_.left + r.left, area_.top + r.top, area_.left + r.right, area_.top + r.bottom});
     c.clip_ = {std::max(c.clip_.left, clip_.left), std::max(c.clip_.top, clip_.top),
                std::min(c.clip_.right, clip_.right), std::min(c.clip_.bottom, clip_.bottom)};
     return c;
@@ -79,8 +79,8 @@ void canvas::frame(rect r, bool double_line, style st) const {
 }
 
 int shown_length(std::string_view hot_text) {
-    return static_cast<int>(std::count_if(hot_text.begin(), hot_text.end(),
-                                          [](char c) { return c != '~'; }));
+    return static_cast<int>(
+        std::count_if(hot_text.begin(), hot_text.end(), [](char c) { return c != '~'; }));
 }
 
 char hot_letter_of(std::string_view hot_text) {

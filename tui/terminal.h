@@ -68,7 +68,7 @@ struct rect {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom one past the last cell
     int width() const { return right - left; }
     int height() const { return bottom - top; }
-    bool operator==(const rect &) const = default;
+    bool operator==(const rect&) const = default;
 };
 
 class terminal {
@@ -92,10 +92,10 @@ class terminal {
 // everything outside the rectangle and the screen is clipped.
 class canvas {
   public:
-    canvas(terminal &t, rect area);
+    canvas(terminal& t, rect area);
     canvas sub(rect r) const; // r relative to this canvas
-    const rect &area() const { return area_; }
-    terminal &term() const { return term_; }
+    const rect& area() const { return area_; }
+    terminal& term() const { return term_; }
 
     void text(int row, int column, std::string_view s, style st) const;
     void fill(int row, int column, int count, char c, style st) const;
@@ -106,7 +106,7 @@ class canvas {
 
   private:
     bool visible(int row, int column) const;
-    terminal &term_;
+    terminal& term_;
     rect area_;
     rect clip_;
 };
@@ -134,7 +134,7 @@ class memory_terminal : public terminal {
     void push_keys(std::initializer_list<int> keys);
     void push_text(std::string_view text); // each character as a key
     // Called at every read_key before the next key is taken, to look at the screen.
-    std::function<void(memory_terminal &)> read_hook;
+    std::function<void(memory_terminal&)> read_hook;
     std::size_t pending_keys() const { return keys_.size(); }
 
     std::string row_text(int row) const;

@@ -8,18 +8,18 @@
 
 namespace ziv::tui {
 
-void static_text::draw(const canvas &c, bool) const {
+void static_text::draw(const canvas& c, bool) const {
     c.fill(0, 0, bounds().width(), ' ', style::dialog);
     c.text(0, 0, text_, style::dialog);
 }
 
-void label::draw(const canvas &c, bool focused) const {
+void label::draw(const canvas& c, bool focused) const {
     style normal = focused ? style::label_focused : style::label;
     c.fill(0, 0, bounds().width(), ' ', style::dialog);
     c.hot_text(0, 1, text_, normal, focused ? style::label_focused : style::label_hot);
 }
 
-control *label::hot_target(char letter) {
+control* label::hot_target(char letter) {
     char hot = hot_letter_of(text_);
     return hot != 0 && hot == fold_letter(letter) ? link_ : nullptr;
 }
@@ -27,8 +27,8 @@ control *label::hot_target(char letter) {
 input_line::input_line(rect bounds, std::size_t max_length, std::optional<picture_mask> mask)
     : control(bounds), max_length_(max_length), mask_(std::move(mask)) {}
 
-void input_line::set_data(const transfer_entry &e) {
-    if (const auto *s = std::get_if<std::string>(&e))
+void input_line::set_data(const transfer_entry& e) {
+    if (const auto* s = std::get_if<std::string>(&e))
         text_ = s->substr(0, max_length_);
     cursor_ = text_.size();
     first_ = 0;
@@ -106,7 +106,7 @@ bool input_line::handle_key(int key) {
     return true;
 }
 
-void input_line::draw(const canvas &c, bool focused) const {
+void input_line::draw(const canvas& c, bool focused) const {
     int w = bounds().width();
     c.fill(0, 0, w, ' ', style::input);
     int visible = std::max(w - 2, 1);
@@ -122,7 +122,7 @@ std::optional<std::pair<int, int>> input_line::cursor() const {
     return std::make_pair(0, 1 + static_cast<int>(cursor_ - first_));
 }
 
-void button::draw(const canvas &c, bool focused) const {
+void button::draw(const canvas& c, bool focused) const {
     int w = bounds().width() - 1;
     style face = focused ? style::button_focused : default_ ? style::button_default : style::button;
     c.fill(0, 0, w, ' ', face);
@@ -133,13 +133,13 @@ void button::draw(const canvas &c, bool focused) const {
         c.glyph_at(1, col, glyph::upper_half, style::shadow);
 }
 
-control *button::hot_target(char letter) {
+control* button::hot_target(char letter) {
     char hot = hot_letter_of(title_);
     return hot != 0 && hot == fold_letter(letter) ? this : nullptr;
 }
 
-void cluster::set_data(const transfer_entry &e) {
-    if (const auto *w = std::get_if<std::uint16_t>(&e))
+void cluster::set_data(const transfer_entry& e) {
+    if (const auto* w = std::get_if<std::uint16_t>(&e))
         value_ = *w;
     if (cursor_on_value() && value_ < items_.size())
         current_ = value_;
@@ -152,7 +152,7 @@ std::pair<int, int> cluster::position(int item) const {
     return {item % rows, (item / rows) * col_width};
 }
 
-void cluster::draw(const canvas &c, bool focused) const {
+void cluster::draw(const canvas& c, bool focused) const {
     for (int row = 0; row < bounds().height(); ++row)
         c.fill(row, 0, bounds().width(), ' ', style::cluster);
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
@@ -191,7 +191,7 @@ bool cluster::handle_key(int key) {
     }
 }
 
-control *cluster::hot_target(char letter) {
+control* cluster::hot_target(char letter) {
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         char hot = hot_letter_of(items_[i]);
         if (hot != 0 && hot == fold_letter(letter)) {
@@ -205,9 +205,9 @@ control *cluster::hot_target(char letter) {
 
 dialog::dialog(rect bounds, std::string title) : bounds_(bounds), title_(std::move(title)) {}
 
-void dialog::set_data(const transfer_record &record) {
+void dialog::set_data(const transfer_record& record) {
     std::size_t i = 0;
-    for (auto &c : controls_)
+    for (auto& c : controls_)
         if (c->has_data() && i < record.size())
             c->set_data(record[i++]);
     if (focused_)
@@ -216,13 +216,13 @@ void dialog::set_data(const transfer_record &record) {
 
 transfer_record dialog::get_data() const {
     transfer_record r;
-    for (const auto &c : controls_)
+    for (const auto& c : controls_)
         if (c->has_data())
             r.push_back(c->get_data());
     return r;
 }
 
-void dialog::focus(control *c) {
+void dialog::focus(control* c) {
     if (c == nullptr || !c->focusable())
         return;
     focused_ = c;
@@ -230,8 +230,8 @@ void dialog::focus(control *c) {
 }
 
 void dialog::move_focus(int step) {
-    std::vector<control *> order;
-    for (auto &c : controls_)
+    std::vector<control*> order;
+    for (auto& c : controls_)
         if (c->focusable())
             order.push_back(c.get());
     if (order.empty())
@@ -242,11 +242,11 @@ void dialog::move_focus(int step) {
     focus(order[(i + step + n) % n]);
 }
 
-bool dialog::valid(int command, application &app) {
+bool dialog::valid(int command, application& app) {
     if (command == cm_cancel)
         return true;
-    for (auto &c : controls_) {
-        auto *line = dynamic_cast<input_line *>(c.get());
+    for (auto& c : controls_) {
+        auto* line = dynamic_cast<input_line*>(c.get());
         if (line != nullptr && !line->valid()) {
             focus(line);
             app.message_box("Input does not conform to picture:\n " + line->mask()->text());
@@ -257,14 +257,14 @@ bool dialog::valid(int command, application &app) {
     return true;
 }
 
-int dialog::press(control &button_control, application &app) {
+int dialog::press(control& button_control, application& app) {
     int command = button_control.command();
     if (command == 0)
         return 0;
     return valid(command, app) ? command : 0;
 }
 
-int dialog::handle_key(int key, application &app) {
+int dialog::handle_key(int key, application& app) {
     switch (key) {
     case kb_esc:
     case kb_closed:
@@ -278,8 +278,8 @@ int dialog::handle_key(int key, application &app) {
     case kb_enter:
         if (focused_ && focused_->command() != 0)
             return press(*focused_, app);
-        for (auto &c : controls_)
-            if (auto *b = dynamic_cast<button *>(c.get()); b != nullptr && b->is_default())
+        for (auto& c : controls_)
+            if (auto* b = dynamic_cast<button*>(c.get()); b != nullptr && b->is_default())
                 return press(*b, app);
         return 0;
     default:
@@ -295,8 +295,8 @@ int dialog::handle_key(int key, application &app) {
     else if (is_printable(key) && key != kb_space)
         letter = static_cast<char>(key); // reaches here only outside an input line
     if (letter != 0) {
-        for (auto &c : controls_) {
-            if (control *target = c->hot_target(letter)) {
+        for (auto& c : controls_) {
+            if (control* target = c->hot_target(letter)) {
                 focus(target);
                 if (target->command() != 0)
                     return press(*target, app);
@@ -313,7 +313,7 @@ std::pair<int, int> dialog::origin(rect desktop) const {
     return {top, left};
 }
 
-void dialog::draw(terminal &t, rect desktop, bool error_style) const {
+void dialog::draw(terminal& t, rect desktop, bool error_style) const {
     auto [top, left] = origin(desktop);
     canvas c(t, {left, top, left + bounds_.width(), top + bounds_.height()});
     style body = error_style ? style::error_dialog : style::dialog;
@@ -327,9 +327,9 @@ void dialog::draw(terminal &t, rect desktop, bool error_style) const {
         c.text(0, std::max((bounds_.width() - w) / 2, 1), t_text,
                error_style ? style::error_frame : style::dialog_frame);
     }
-    for (const auto &ctl : controls_) {
+    for (const auto& ctl : controls_) {
         bool f = ctl.get() == focused_;
-        if (const auto *l = dynamic_cast<const label *>(ctl.get()))
+        if (const auto* l = dynamic_cast<const label*>(ctl.get()))
             f = l->link() != nullptr && l->link() == focused_;
         ctl->draw(c.sub(ctl->bounds()), f);
     }
@@ -346,6 +346,8 @@ std::optional<std::pair<int, int>> dialog::screen_cursor(rect desktop) const {
                           left + focused_->bounds().left + cur->second);
 }
 
-int dialog::execute(application &app) { return app.exec_view(*this); }
+int dialog::execute(application& app) {
+    return app.exec_view(*this);
+}
 
 } // namespace ziv::tui

@@ -24,12 +24,12 @@ class control {
   public:
     explicit control(rect bounds) : bounds_(bounds) {}
     virtual ~control() = default;
-    control(const control &) = delete;
-    control &operator=(const control &) = delete;
+    control(const control&) = delete;
+    control& operator=(const control&) = delete;
 
-    const rect &bounds() const { return bounds_; }
+    const rect& bounds() const { return bounds_; }
     virtual bool focusable() const { return false; }
-    virtual void draw(const canvas &c, bool focused) const = 0;
+    virtual void draw(const canvas& c, bool focused) const = 0;
     // A key for the focused control; true when it was used.
     virtual bool handle_key(int /*key*/) { return false; }
     virtual void focus_gained() {}
@@ -38,11 +38,11 @@ class control {
 
     virtual bool has_data() const { return false; }
     virtual transfer_entry get_data() const { return std::uint16_t{0}; }
-    virtual void set_data(const transfer_entry &) {}
+    virtual void set_data(const transfer_entry&) {}
 
     // Hot letter: the control to focus when it is typed (with Alt, or alone outside an input
     // line), after the control has acted on it; nullptr when the letter is not its own.
-    virtual control *hot_target(char /*letter*/) { return nullptr; }
+    virtual control* hot_target(char /*letter*/) { return nullptr; }
     // The command of a push button; 0 for other controls.
     virtual int command() const { return 0; }
 
@@ -53,8 +53,8 @@ class control {
 class static_text : public control {
   public:
     static_text(rect bounds, std::string text) : control(bounds), text_(std::move(text)) {}
-    void draw(const canvas &c, bool focused) const override;
-    const std::string &text() const { return text_; }
+    void draw(const canvas& c, bool focused) const override;
+    const std::string& text() const { return text_; }
 
   private:
     std::string text_;
@@ -63,16 +63,16 @@ class static_text : public control {
 // A caption of another control; its hot letter focuses that control.
 class label : public control {
   public:
-    label(rect bounds, std::string text, control *link)
+    label(rect bounds, std::string text, control* link)
         : control(bounds), text_(std::move(text)), link_(link) {}
-    void draw(const canvas &c, bool focused) const override;
-    control *hot_target(char letter) override;
-    const std::string &text() const { return text_; }
-    control *link() const { return link_; }
+    void draw(const canvas& c, bool focused) const override;
+    control* hot_target(char letter) override;
+    const std::string& text() const { return text_; }
+    control* link() const { return link_; }
 
   private:
     std::string text_;
-    control *link_;
+    control* link_;
 };
 
 // One row of editable text with a picture mask. Focus selects the whole text, so that
@@ -81,16 +81,16 @@ class input_line : public control {
   public:
     input_line(rect bounds, std::size_t max_length, std::optional<picture_mask> mask);
     bool focusable() const override { return true; }
-    void draw(const canvas &c, bool focused) const override;
+    void draw(const canvas& c, bool focused) const override;
     bool handle_key(int key) override;
     void focus_gained() override;
     std::optional<std::pair<int, int>> cursor() const override;
     bool has_data() const override { return true; }
     transfer_entry get_data() const override { return text_; }
-    void set_data(const transfer_entry &e) override;
+    void set_data(const transfer_entry& e) override;
 
-    const std::string &text() const { return text_; }
-    const std::optional<picture_mask> &mask() const { return mask_; }
+    const std::string& text() const { return text_; }
+    const std::optional<picture_mask>& mask() const { return mask_; }
     std::size_t max_length() const { return max_length_; }
     bool valid() const { return !mask_ || mask_->accepts_final(text_); }
 
@@ -109,11 +109,11 @@ class button : public control {
     button(rect bounds, std::string title, int command, bool is_default)
         : control(bounds), title_(std::move(title)), command_(command), default_(is_default) {}
     bool focusable() const override { return true; }
-    void draw(const canvas &c, bool focused) const override;
-    control *hot_target(char letter) override;
+    void draw(const canvas& c, bool focused) const override;
+    control* hot_target(char letter) override;
     int command() const override { return command_; }
     bool is_default() const { return default_; }
-    const std::string &title() const { return title_; }
+    const std::string& title() const { return title_; }
 
   private:
     std::string title_;
@@ -127,17 +127,17 @@ class cluster : public control {
     cluster(rect bounds, std::vector<std::string> items)
         : control(bounds), items_(std::move(items)) {}
     bool focusable() const override { return true; }
-    void draw(const canvas &c, bool focused) const override;
+    void draw(const canvas& c, bool focused) const override;
     bool handle_key(int key) override;
     std::optional<std::pair<int, int>> cursor() const override;
     bool has_data() const override { return true; }
     transfer_entry get_data() const override { return value_; }
-    void set_data(const transfer_entry &e) override;
-    control *hot_target(char letter) override;
+    void set_data(const transfer_entry& e) override;
+    control* hot_target(char letter) override;
 
     std::uint16_t value() const { return value_; }
     int current() const { return current_; }
-    const std::vector<std::string> &items() const { return items_; }
+    const std::vector<std::string>& items() const { return items_; }
 
   protected:
     virtual bool marked(int item) const = 0;
@@ -145,7 +145,7 @@ class cluster : public control {
     virtual void moved_to(int /*item*/) {}
     // Radio buttons start with the cursor on the pressed button.
     virtual bool cursor_on_value() const { return false; }
-    virtual const char *marker(bool on) const = 0;
+    virtual const char* marker(bool on) const = 0;
     std::pair<int, int> position(int item) const;
     std::uint16_t value_ = 0;
 
@@ -162,7 +162,7 @@ class check_boxes : public cluster {
   protected:
     bool marked(int item) const override { return (value_ >> item) & 1u; }
     void press(int item) override { value_ ^= static_cast<std::uint16_t>(1u << item); }
-    const char *marker(bool on) const override { return on ? " [X] " : " [ ] "; }
+    const char* marker(bool on) const override { return on ? " [X] " : " [ ] "; }
 };
 
 // The word is the index of the pressed button; moving the cursor presses.
@@ -175,7 +175,7 @@ class radio_buttons : public cluster {
     void press(int item) override { value_ = static_cast<std::uint16_t>(item); }
     void moved_to(int item) override { press(item); }
     bool cursor_on_value() const override { return true; }
-    const char *marker(bool on) const override { return on ? " (*) " : " ( ) "; }
+    const char* marker(bool on) const override { return on ? " (*) " : " ( ) "; }
 };
 
 // A modal window with a frame and a title, centred on the desktop.
@@ -183,44 +183,44 @@ class dialog {
   public:
     dialog(rect bounds, std::string title);
     virtual ~dialog() = default;
-    dialog(const dialog &) = delete;
-    dialog &operator=(const dialog &) = delete;
+    dialog(const dialog&) = delete;
+    dialog& operator=(const dialog&) = delete;
 
-    template <class T, class... Args> T &insert(Args &&...args) {
+    template <class T, class... Args> T& insert(Args&&... args) {
         auto p = std::make_unique<T>(std::forward<Args>(args)...);
-        T &ref = *p;
+        T& ref = *p;
         controls_.push_back(std::move(p));
         if (!focused_ && ref.focusable())
             focus(&ref);
         return ref;
     }
 
-    void set_data(const transfer_record &record);
+    void set_data(const transfer_record& record);
     transfer_record get_data() const;
 
     // Runs the dialog until a button, Enter or Esc ends it; returns that command.
-    int execute(application &app);
+    int execute(application& app);
     // One key; the command that ends the dialog, or 0 to go on.
-    int handle_key(int key, application &app);
-    void draw(terminal &t, rect desktop, bool error_style = false) const;
+    int handle_key(int key, application& app);
+    void draw(terminal& t, rect desktop, bool error_style = false) const;
 
-    const std::string &title() const { return title_; }
-    const rect &bounds() const { return bounds_; }
-    const std::vector<std::unique_ptr<control>> &controls() const { return controls_; }
-    control *focused() const { return focused_; }
-    void focus(control *c);
+    const std::string& title() const { return title_; }
+    const rect& bounds() const { return bounds_; }
+    const std::vector<std::unique_ptr<control>>& controls() const { return controls_; }
+    control* focused() const { return focused_; }
+    void focus(control* c);
     // The top-left corner on the screen for a desktop area.
     std::pair<int, int> origin(rect desktop) const;
     std::optional<std::pair<int, int>> screen_cursor(rect desktop) const;
 
   private:
-    int press(control &button_control, application &app);
-    bool valid(int command, application &app);
+    int press(control& button_control, application& app);
+    bool valid(int command, application& app);
     void move_focus(int step);
     rect bounds_;
     std::string title_;
     std::vector<std::unique_ptr<control>> controls_;
-    control *focused_ = nullptr;
+    control* focused_ = nullptr;
 };
 
 } // namespace ziv::tui

@@ -22,16 +22,16 @@ using tui::kb_tab;
 class FrontEndTest : public ::testing::Test {
   protected:
     FrontEndTest() {
-        term.read_hook = [this](tui::memory_terminal &t) { screens.push_back(t.screen_text()); };
+        term.read_hook = [this](tui::memory_terminal& t) { screens.push_back(t.screen_text()); };
     }
     platform_services services() {
         platform_services s;
-        s.launch = [this](const std::string &name) {
+        s.launch = [this](const std::string& name) {
             launched.push_back(name);
             file_at_launch = read_whole_file(dir.file("ZIV.PAR"));
             return true;
         };
-        s.write_failed = [this](const write_result &r) { failures.push_back(r.error); };
+        s.write_failed = [this](const write_result& r) { failures.push_back(r.error); };
         s.parameter_file = dir.file("ZIV.PAR");
         return s;
     }
@@ -39,8 +39,8 @@ class FrontEndTest : public ::testing::Test {
         term.push_keys(keys);
         app.run();
     }
-    bool shown(const std::string &text) const {
-        for (const auto &s : screens)
+    bool shown(const std::string& text) const {
+        for (const auto& s : screens)
             if (s.find(text) != std::string::npos)
                 return true;
         return false;
@@ -60,11 +60,28 @@ TEST_F(FrontEndTest, StartStateOfTheCommands) {
         EXPECT_FALSE(app.command_enabled(c));
     EXPECT_FALSE(app.command_enabled(cm_contact_lens));
     EXPECT_FALSE(app.command_enabled(cm_artificial_eye_lens));
-    for (int c : {cm_object, cm_lens_system, cm_cornea, cm_iris, cm_eye_lens, cm_retina, cm_weight,
-                  cm_standard, cm_universal, cm_interpretation_cornea, cm_interpretation_iris,
-                  cm_interpretation_eye_lens, cm_interpretation_retina, cm_interpretation_standard,
-                  cm_interpretation_universal, cm_options, cm_about, cm_run_lens_system,
-                  cm_run_ray_tracer, cm_run_optimizer, tui::cm_quit, tui::cm_menu})
+    for (int c : {cm_object,
+                  cm_lens_system,
+                  cm_cornea,
+                  cm_iris,
+                  cm_eye_lens,
+                  cm_retina,
+                  cm_weight,
+                  cm_standard,
+                  cm_universal,
+                  cm_interpretation_cornea,
+                  cm_interpretation_iris,
+                  cm_interpretation_eye_lens,
+                  cm_interpretation_retina,
+                  cm_interpretation_standard,
+                  cm_interpretation_universal,
+                  cm_options,
+                  cm_about,
+                  cm_run_lens_system,
+                  cm_run_ray_tracer,
+                  cm_run_optimizer,
+                  tui::cm_quit,
+                  tui::cm_menu})
         EXPECT_TRUE(app.command_enabled(c)) << c;
 }
 

@@ -10,24 +10,24 @@ namespace {
 using tui::rect;
 
 struct field_spec {
-    const char *label;
+    const char* label;
     rect bounds;
-    const char *mask;
+    const char* mask;
 };
 
 // The input lines of a dialog in insertion order, each followed by its label one row above
 // with the same columns; then the buttons.
-void expect_layout(const tui::dialog &d, int w, int h, const std::vector<field_spec> &fields,
+void expect_layout(const tui::dialog& d, int w, int h, const std::vector<field_spec>& fields,
                    rect ok) {
     EXPECT_EQ(d.bounds(), (rect{0, 0, w, h})) << d.title();
-    std::vector<const tui::input_line *> lines;
-    std::vector<const tui::button *> buttons;
+    std::vector<const tui::input_line*> lines;
+    std::vector<const tui::button*> buttons;
     for (std::size_t i = 0; i < d.controls().size(); ++i) {
-        const tui::control *c = d.controls()[i].get();
-        if (const auto *l = dynamic_cast<const tui::input_line *>(c)) {
+        const tui::control* c = d.controls()[i].get();
+        if (const auto* l = dynamic_cast<const tui::input_line*>(c)) {
             lines.push_back(l);
             ASSERT_LT(i + 1, d.controls().size());
-            const auto *lab = dynamic_cast<const tui::label *>(d.controls()[i + 1].get());
+            const auto* lab = dynamic_cast<const tui::label*>(d.controls()[i + 1].get());
             ASSERT_NE(lab, nullptr);
             EXPECT_EQ(lab->link(), l);
             rect b = l->bounds();
@@ -36,7 +36,7 @@ void expect_layout(const tui::dialog &d, int w, int h, const std::vector<field_s
                 EXPECT_EQ(lab->text(), fields[lines.size() - 1].label);
             }
         }
-        if (const auto *b = dynamic_cast<const tui::button *>(c))
+        if (const auto* b = dynamic_cast<const tui::button*>(c))
             buttons.push_back(b);
     }
     ASSERT_EQ(lines.size(), fields.size()) << d.title();
@@ -109,15 +109,14 @@ TEST(DialogLayout, SurfaceAndPowerDialogs) {
         expect_layout(*d, 74, count == 2 ? 14 : 22, fields,
                       count == 2 ? rect{48, 11, 58, 13} : rect{48, 19, 58, 21});
         // The captions stand two rows above each surface row.
-        const auto *caption = dynamic_cast<const tui::static_text *>(d->controls()[0].get());
+        const auto* caption = dynamic_cast<const tui::static_text*>(d->controls()[0].get());
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->bounds(), (rect{2, 2, 72, 3}));
     }
-    const std::vector<field_spec> power_row = {
-        {"Position [mm]", {2, 4, 17, 5}, signed_7_mask},
-        {"Power [dpt]", {18, 4, 33, 5}, signed_4_mask},
-        {"Refr. index", {34, 4, 49, 5}, index_mask},
-        {"Thickness [mm]", {50, 4, 65, 5}, unsigned_4_mask}};
+    const std::vector<field_spec> power_row = {{"Position [mm]", {2, 4, 17, 5}, signed_7_mask},
+                                               {"Power [dpt]", {18, 4, 33, 5}, signed_4_mask},
+                                               {"Refr. index", {34, 4, 49, 5}, index_mask},
+                                               {"Thickness [mm]", {50, 4, 65, 5}, unsigned_4_mask}};
     auto sym = power_row;
     sym.push_back({"Centre [mm]", {34, 7, 49, 8}, signed_7_mask});
     sym.push_back({"Angle [deg]", {50, 7, 65, 8}, signed_3_mask});

@@ -13,7 +13,7 @@ using testing::read_whole_file;
 using testing::temp_directory;
 using testing::write_whole_file;
 
-void make_script(const std::string &path, const std::string &body) {
+void make_script(const std::string& path, const std::string& body) {
     write_whole_file(path, "#!/bin/sh\n" + body + "\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }

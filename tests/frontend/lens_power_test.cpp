@@ -8,7 +8,7 @@
 namespace ziv::frontend {
 namespace {
 
-std::vector<std::string> texts(const tui::transfer_record &r) {
+std::vector<std::string> texts(const tui::transfer_record& r) {
     std::vector<std::string> t;
     for (std::size_t i = 0; i < r.size(); ++i)
         t.push_back(field_at(r, i));
@@ -17,19 +17,19 @@ std::vector<std::string> texts(const tui::transfer_record &r) {
 
 TEST(LensPower, DefaultLensesShowTheirPowers) {
     const model_state m = initial_model_state();
-    EXPECT_EQ(texts(symmetrical_lens_transfer(m.lens_surfaces[1])),
-              (std::vector<std::string>{"-12.0000", "1.0000", "1.5000", "2.0000", "13.0000",
-                                        "0.0000"}));
-    EXPECT_EQ(texts(symmetrical_lens_transfer(m.lens_surfaces[2])),
-              (std::vector<std::string>{"-12.0000", "-1.0000", "1.5000", "1.0000", "13.0000",
-                                        "0.0000"}));
+    EXPECT_EQ(
+        texts(symmetrical_lens_transfer(m.lens_surfaces[1])),
+        (std::vector<std::string>{"-12.0000", "1.0000", "1.5000", "2.0000", "13.0000", "0.0000"}));
+    EXPECT_EQ(
+        texts(symmetrical_lens_transfer(m.lens_surfaces[2])),
+        (std::vector<std::string>{"-12.0000", "-1.0000", "1.5000", "1.0000", "13.0000", "0.0000"}));
     EXPECT_EQ(texts(contact_lens_transfer(m.contact_lens_surfaces)),
               (std::vector<std::string>{"-0.0100", "-1.0001", "1.5000", "0.1000", "0.0000"}));
 }
 
 TEST(LensPower, OkWithoutChangesRebuildsLensOne) {
     model_state m = initial_model_state();
-    two_surfaces &lens = m.lens_surfaces[1];
+    two_surfaces& lens = m.lens_surfaces[1];
     ASSERT_TRUE(store_symmetrical_lens(lens, symmetrical_lens_transfer(lens)));
     const double r = solve_symmetrical_lens_radius(0.001, 1.5, 2);
     EXPECT_EQ(lens[1], (surface_record{-14, r, 1.5, 13, 0}));
@@ -67,7 +67,7 @@ TEST(LensPower, AsymmetricalLensBecomesSymmetricalOnOk) {
 
 TEST(LensPower, ContactLensBackSurfaceIsConcentricWithTheCornea) {
     model_state m = initial_model_state();
-    two_surfaces &lens = m.contact_lens_surfaces;
+    two_surfaces& lens = m.contact_lens_surfaces;
     lens[1].centre = 11;
     lens[2].centre = 12;
     ASSERT_TRUE(store_contact_lens(lens, m.cornea_surfaces[1], contact_lens_transfer(lens)));
@@ -84,11 +84,11 @@ TEST(LensPower, ValuesWithoutALensKeepTheSurfaces) {
     const model_state m = initial_model_state();
     const two_surfaces lens = m.lens_surfaces[1];
     const lens_power_values bad[] = {
-        {-12, 0, 1.5, 2, 13, 0},   // power 0: a flat plate
-        {-12, 1, 1.0, 2, 13, 0},   // index 1 has no power
-        {-12, 1, 0.0, 2, 13, 0},   // index 0
+        {-12, 0, 1.5, 2, 13, 0}, // power 0: a flat plate
+        {-12, 1, 1.0, 2, 13, 0}, // index 1 has no power
+        {-12, 1, 0.0, 2, 13, 0}, // index 0
     };
-    for (const auto &v : bad) {
+    for (const auto& v : bad) {
         two_surfaces l = lens;
         EXPECT_FALSE(build_symmetrical_lens(l, v)) << v.power << " " << v.refractive_index;
         EXPECT_EQ(l, lens);

@@ -5,7 +5,9 @@
 namespace ziv::frontend {
 namespace {
 
-tui::command_set present(std::initializer_list<int> commands) { return tui::command_set(commands); }
+tui::command_set present(std::initializer_list<int> commands) {
+    return tui::command_set(commands);
+}
 
 TEST(InitialModel, DefaultsAndGullstrandNearEyeInBothEyes) {
     const model_state m = initial_model_state();
@@ -19,7 +21,7 @@ TEST(InitialModel, DefaultsAndGullstrandNearEyeInBothEyes) {
     EXPECT_EQ(m.interpretation_iris_parameters.radius, 0.0);
     EXPECT_EQ(m.lens_surfaces[3], m.lens_surfaces[1]);
     EXPECT_EQ(m.lens_surfaces[2][1].radius, -999.8334);
-    for (const auto *s : {&m.cornea_surfaces[1], &m.eye_lens_surfaces[4], &m.retina_surface,
+    for (const auto* s : {&m.cornea_surfaces[1], &m.eye_lens_surfaces[4], &m.retina_surface,
                           &m.contact_lens_surfaces[2], &m.artificial_eye_lens_surfaces[1]}) {
         EXPECT_EQ(s->centre, 13.0);
         EXPECT_EQ(s->angle, 0.0);
@@ -61,7 +63,7 @@ TEST(OptimizerAvailability, FollowsTheTargetsElement) {
         {99, {cm_eye_lens}, true},
         {99, {}, false},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(optimizer_available(present(c.present), c.target), c.available)
             << "target " << c.target;
 }
@@ -101,7 +103,7 @@ TEST(StandardPreset, FarStateKeepsCentresAndAngles) {
     const double far[4][3] = {
         {3.6, 10.0, 1.385}, {4.146, 7.911, 1.406}, {6.565, -5.76, 1.385}, {7.2, -6.0, 1.336}};
     for (int s = 1; s <= 4; ++s) {
-        const surface_record &r = m.eye_lens_surfaces[s];
+        const surface_record& r = m.eye_lens_surfaces[s];
         EXPECT_EQ(r.position, far[s - 1][0]);
         EXPECT_EQ(r.radius, far[s - 1][1]);
         EXPECT_EQ(r.refractive_index, far[s - 1][2]);
@@ -113,14 +115,14 @@ TEST(StandardPreset, FarStateKeepsCentresAndAngles) {
 
 TEST(UniversalPreset, InterpolatesTheEyeLensAndTurnsTheEye) {
     model_state m = initial_model_state();
-    apply_universal_preset({0.5, 12, 3}, m.cornea_surfaces, m.iris_parameters,
-                           m.eye_lens_surfaces, m.retina_surface, &m.artificial_eye_lens_surfaces);
+    apply_universal_preset({0.5, 12, 3}, m.cornea_surfaces, m.iris_parameters, m.eye_lens_surfaces,
+                           m.retina_surface, &m.artificial_eye_lens_surfaces);
     EXPECT_NEAR(m.eye_lens_surfaces[1].position, 3.4, 1e-12);
     EXPECT_NEAR(m.eye_lens_surfaces[1].radius, 7.665, 1e-12);
     EXPECT_EQ(m.eye_lens_surfaces[2].refractive_index, 1.406);
-    for (const auto *s : {&m.cornea_surfaces[1], &m.cornea_surfaces[2], &m.eye_lens_surfaces[3],
-                          &m.retina_surface, &m.artificial_eye_lens_surfaces[1],
-                          &m.artificial_eye_lens_surfaces[2]}) {
+    for (const auto* s :
+         {&m.cornea_surfaces[1], &m.cornea_surfaces[2], &m.eye_lens_surfaces[3], &m.retina_surface,
+          &m.artificial_eye_lens_surfaces[1], &m.artificial_eye_lens_surfaces[2]}) {
         EXPECT_EQ(s->centre, 12);
         EXPECT_EQ(s->angle, 3);
     }

@@ -21,7 +21,7 @@ class ParameterFileTest : public ::testing::Test {
     }();
     std::string text() const { return format_parameter_file(m, presence); }
     // The lines that follow a header, up to the next header.
-    static std::string section_after(const std::string &file, const std::string &header,
+    static std::string section_after(const std::string& file, const std::string& header,
                                      std::size_t from = 0) {
         auto p = file.find("'" + header + "'\r\n", from);
         if (p == std::string::npos)
@@ -118,7 +118,7 @@ TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNoTemporary) {
     ASSERT_TRUE(write_file_atomically(path, "short\r\n"));
     EXPECT_EQ(read_whole_file(path), "short\r\n");
     int entries = 0;
-    for (const auto &e : std::filesystem::directory_iterator(dir.path())) {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
         (void)e;
         ++entries;
     }
@@ -138,7 +138,7 @@ TEST(WriteFileAtomically, ReportsTheSystemErrorOfAFailedStep) {
     EXPECT_FALSE(r);
     EXPECT_STREQ(r.step, "rename");
     int entries = 0;
-    for (const auto &e : std::filesystem::directory_iterator(dir.path())) {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
         (void)e;
         ++entries;
     }

@@ -20,28 +20,28 @@ class temp_directory {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    temp_directory(const temp_directory &) = delete;
-    temp_directory &operator=(const temp_directory &) = delete;
-    const std::filesystem::path &path() const { return path_; }
-    std::string file(const std::string &name) const { return (path_ / name).string(); }
+    temp_directory(const temp_directory&) = delete;
+    temp_directory& operator=(const temp_directory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
   private:
     std::filesystem::path path_;
 };
 
-inline std::string read_whole_file(const std::string &path) {
+inline std::string read_whole_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-inline void write_whole_file(const std::string &path, const std::string &text) {
+inline void write_whole_file(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
 }
 
-inline std::string example_file(const std::string &relative) {
+inline std::string example_file(const std::string& relative) {
     return read_whole_file(std::string(ZIV_EXAMPLES) + "/" + relative);
 }
 

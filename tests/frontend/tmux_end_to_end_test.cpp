@@ -17,16 +17,16 @@ using testing::read_whole_file;
 using testing::temp_directory;
 using testing::write_whole_file;
 
-std::string quoted(const std::string &s) {
+std::string quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s)
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
-std::string output_of(const std::string &command) {
+std::string output_of(const std::string& command) {
     std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
+    if (FILE* p = popen(command.c_str(), "r")) {
         char buf[4096];
         std::size_t n;
         while ((n = fread(buf, 1, sizeof buf, p)) > 0)
@@ -40,15 +40,15 @@ class tmux_session {
   public:
     tmux_session() : socket_("zivmenu-test-" + std::to_string(getpid())) {}
     ~tmux_session() { std::system((tmux() + " kill-server >/dev/null 2>&1").c_str()); }
-    tmux_session(const tmux_session &) = delete;
-    tmux_session &operator=(const tmux_session &) = delete;
+    tmux_session(const tmux_session&) = delete;
+    tmux_session& operator=(const tmux_session&) = delete;
 
-    bool start(const std::string &dir, const std::string &command) {
+    bool start(const std::string& dir, const std::string& command) {
         return std::system((tmux() + " new-session -d -x 80 -y 25 -s e2e -c " + quoted(dir) + " " +
                             quoted(command) + " >/dev/null 2>&1")
                                .c_str()) == 0;
     }
-    void keys(const std::string &keys) {
+    void keys(const std::string& keys) {
         std::system((tmux() + " send-keys -t e2e " + keys + " >/dev/null 2>&1").c_str());
     }
     std::string screen() { return output_of(tmux() + " capture-pane -p -t e2e 2>/dev/null"); }
@@ -56,7 +56,7 @@ class tmux_session {
         return std::system((tmux() + " has-session -t e2e >/dev/null 2>&1").c_str()) == 0;
     }
     // Polls until the condition holds on the screen; false after the timeout.
-    bool wait_for(const std::function<bool(const std::string &)> &condition,
+    bool wait_for(const std::function<bool(const std::string&)>& condition,
                   std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
         auto end = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < end) {
@@ -67,15 +67,15 @@ class tmux_session {
         }
         return false;
     }
-    bool wait_for_text(const std::string &text) {
-        return wait_for([&](const std::string &s) { return s.find(text) != std::string::npos; });
+    bool wait_for_text(const std::string& text) {
+        return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; });
     }
-    bool wait_for_absence(const std::string &text) {
-        return wait_for([&](const std::string &s) {
+    bool wait_for_absence(const std::string& text) {
+        return wait_for([&](const std::string& s) {
             return s.find(text) == std::string::npos && s.find("Alt-X Exit") != std::string::npos;
         });
     }
-    const std::string &last_screen() const { return last_; }
+    const std::string& last_screen() const { return last_; }
 
   private:
     std::string tmux() const { return "tmux -f /dev/null -L " + socket_; }
@@ -108,7 +108,7 @@ TEST(TmuxEndToEnd, DialogThenF2WithAStubProgramThenAltX) {
     tmux.keys("F2");
     ASSERT_TRUE(tmux.wait_for_text("stub ZIV2 waiting for Enter")) << tmux.last_screen();
     tmux.keys("Enter");
-    ASSERT_TRUE(tmux.wait_for([](const std::string &s) {
+    ASSERT_TRUE(tmux.wait_for([](const std::string& s) {
         return s.find("stub ZIV2") == std::string::npos && s.find(" Object  Lenses") == 0 &&
                s.find("F2 Ray-tracer") != std::string::npos;
     })) << tmux.last_screen();

@@ -7,17 +7,17 @@
 namespace ziv::tui {
 namespace {
 
-constexpr const char *signed_3 = "[-]#[#][#][.#[#][#][#]]";
+constexpr const char* signed_3 = "[-]#[#][#][.#[#][#][#]]";
 
 // A small application: one submenu with an enabled and a disabled item, a command item
 // and a status key, recording every command that reaches it.
 class test_application : public application {
   public:
-    explicit test_application(terminal &t) : application(t) {
+    explicit test_application(terminal& t) : application(t) {
         initialise();
         disable_commands({101});
     }
-    void handle_event(event &ev) override {
+    void handle_event(event& ev) override {
         application::handle_event(ev);
         if (ev.what == event::kind::command) {
             commands.push_back(ev.command);
@@ -36,7 +36,8 @@ class test_application : public application {
     }
     status_line init_status_line(rect r) override {
         return status_line({r.left, r.bottom - 1, r.right, r.bottom},
-                           {{0, 0xFFFF,
+                           {{0,
+                             0xFFFF,
                              {{"~Alt-X~ Exit", alt_key('x'), cm_quit},
                               {"~F2~ Run", function_key(2), 110},
                               {"~F3~ Off", function_key(3), 101},
@@ -47,14 +48,14 @@ class test_application : public application {
 // A dialog of two numbers, a check-box group and a radio group with labels, OK and Cancel.
 std::unique_ptr<dialog> sample_dialog() {
     auto d = std::make_unique<dialog>(rect{0, 0, 50, 14}, "Sample");
-    auto &a = d->insert<input_line>(rect{2, 3, 16, 4}, 20, picture_mask(signed_3));
+    auto& a = d->insert<input_line>(rect{2, 3, 16, 4}, 20, picture_mask(signed_3));
     d->insert<label>(rect{2, 2, 16, 3}, "~A~ngle [deg]", &a);
-    auto &b = d->insert<input_line>(rect{17, 3, 31, 4}, 20, picture_mask("#[#]"));
+    auto& b = d->insert<input_line>(rect{17, 3, 31, 4}, 20, picture_mask("#[#]"));
     d->insert<label>(rect{17, 2, 31, 3}, "Count", &b);
-    auto &boxes = d->insert<check_boxes>(rect{2, 6, 20, 8},
+    auto& boxes = d->insert<check_boxes>(rect{2, 6, 20, 8},
                                          std::vector<std::string>{"Lens ~1~", "~C~ontact"});
     d->insert<label>(rect{2, 5, 20, 6}, "Boxes", &boxes);
-    auto &radio = d->insert<radio_buttons>(rect{22, 6, 40, 9},
+    auto& radio = d->insert<radio_buttons>(rect{22, 6, 40, 9},
                                            std::vector<std::string>{"~N~ear", "~F~ar", "None"});
     d->insert<label>(rect{22, 5, 40, 6}, "~R~adio", &radio);
     d->insert<button>(rect{10, 11, 20, 13}, "OK", cm_ok, true);
@@ -126,13 +127,13 @@ TEST_F(DialogTest, HotLettersFocusLabelledControlsAndPressItems) {
 
 TEST_F(DialogTest, IncompleteFieldHoldsOkBackWithTheMaskInAMessageBox) {
     std::vector<std::string> screens;
-    term.read_hook = [&](memory_terminal &t) { screens.push_back(t.screen_text()); };
+    term.read_hook = [&](memory_terminal& t) { screens.push_back(t.screen_text()); };
     // "5." is incomplete: OK shows the message box (closed by Enter), the field is selected
     // again; a decimal makes OK pass.
     EXPECT_EQ(run({'5', '.', kb_enter, kb_enter, kb_end, '2', kb_enter}), cm_ok);
     EXPECT_EQ(text(0), "5.2");
     bool shown = false;
-    for (const auto &s : screens)
+    for (const auto& s : screens)
         shown = shown || (s.find("Input does not conform to picture:") != std::string::npos &&
                           s.find(std::string(" ") + signed_3) != std::string::npos);
     EXPECT_TRUE(shown);
@@ -145,7 +146,9 @@ TEST_F(DialogTest, EmptyFieldPassesAndCancelSkipsValidation) {
     EXPECT_EQ(run({kb_esc}), cm_cancel);
 }
 
-TEST_F(DialogTest, ClosedKeyboardCancels) { EXPECT_EQ(run({}), cm_cancel); }
+TEST_F(DialogTest, ClosedKeyboardCancels) {
+    EXPECT_EQ(run({}), cm_cancel);
+}
 
 TEST_F(DialogTest, DrawsTitleLabelsAndFieldsAtTheirBounds) {
     d->set_data(start);
@@ -200,7 +203,7 @@ TEST_F(AppTest, DisabledItemCannotBeChosenByItsLetter) {
 
 TEST_F(AppTest, F10OpensTheBarAndEscLeavesIt) {
     std::vector<std::string> screens;
-    term.read_hook = [&](memory_terminal &t) { screens.push_back(t.screen_text()); };
+    term.read_hook = [&](memory_terminal& t) { screens.push_back(t.screen_text()); };
     term.push_keys({function_key(10), kb_enter, kb_esc, kb_esc, kb_right, function_key(10),
                     kb_right, kb_enter});
     app.run();
@@ -214,7 +217,7 @@ TEST_F(AppTest, F10OpensTheBarAndEscLeavesIt) {
 TEST_F(AppTest, DimmedItemsAndKeysAreDrawnDimmed) {
     term.push_keys({alt_key('f')});
     std::vector<style> shut_style;
-    term.read_hook = [&](memory_terminal &t) {
+    term.read_hook = [&](memory_terminal& t) {
         for (int r = 0; r < t.rows(); ++r) {
             auto p = t.row_text(r).find("Shut");
             if (p != std::string::npos)
