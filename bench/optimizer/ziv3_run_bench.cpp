@@ -4,77 +4,28 @@
 // Usage: ziv3_run_bench [runs]   (exit code 1 when the 100-ray target of 0.5 s is missed)
 #include "parameter_file.h"
 #include "parameter_fit.h"
+#include "program_timing.h"
 #include "screen.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
 namespace fs = std::filesystem;
+using namespace ziv::bench_support;
 
 namespace {
 
-// One run of the program in dir, standard input closed, without a display: wall time in s.
-double run_program(const fs::path& dir, int& exit_code) {
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e) {
-        const std::string v(*e);
-        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0)
-            env_text.push_back(v);
-    }
-    std::vector<char*> env;
-    for (std::string& v : env_text)
-        env.push_back(v.data());
-    env.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir / "stdout.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    char program[] = ZIV3_PROGRAM;
-    char* argv[] = {program, nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    double seconds = 0.0;
-    exit_code = -1;
-    if (posix_spawn(&pid, program, &actions, nullptr, argv, env.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::current_path(old);
-    posix_spawn_file_actions_destroy(&actions);
-    return seconds;
-}
-
 std::string fresh_start_model(int target, int rays) {
-    std::ifstream in(std::string(ZIV_EXAMPLES) + "/ZIV.PAR", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
-    const std::size_t start = text.find('\n') + 1;
-    std::size_t end = text.find('\n', start);
-    if (end > start && text[end - 1] == '\r')
-        --end;
-    text.replace(start, end - start, "0 " + std::to_string(target) + " " + std::to_string(rays));
-    return text;
+    return with_options(read_file(std::string(ZIV_EXAMPLES) + "/ZIV.PAR"),
+                        "0 " + std::to_string(target) + " " + std::to_string(rays));
 }
 
 // The same flow in this process, for the fit's counts; its console output is discarded.
@@ -108,8 +59,8 @@ ziv::FitSummary run_in_process(const fs::path& dir) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const fs::path dir = fs::temp_directory_path() / ("ziv3-bench-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const RunDirectory run_directory("ziv3-bench");
+    const fs::path& dir = run_directory.path();
     bool met = true;
     std::printf("%-8s %5s %5s %12s %10s %12s %10s %5s\n", "target", "rays", "runs", "median [ms]",
                 "min [ms]", "residuals", "progress", "info");
@@ -118,24 +69,22 @@ int main(int argc, char** argv) {
             std::ofstream(dir / "ZIV.PAR", std::ios::binary) << fresh_start_model(target, rays);
             std::vector<double> times;
             for (int k = 0; k < runs; ++k) {
-                int exit_code = 0;
-                times.push_back(run_program(dir, exit_code));
-                if (exit_code != 0) {
-                    std::fprintf(stderr, "ZIV3 ended with exit code %d\n", exit_code);
+                const TimedRun run = run_timed(ZIV3_PROGRAM, dir);
+                if (run.exit_code != 0) {
+                    std::fprintf(stderr, "ZIV3 ended with exit code %d\n", run.exit_code);
                     return 1;
                 }
+                times.push_back(run.seconds);
             }
-            std::sort(times.begin(), times.end());
-            const double median = times[times.size() / 2];
+            const Timing t = timing_of(times);
             const ziv::FitSummary fit = run_in_process(dir);
             std::printf("%-8d %5d %5d %12.1f %10.1f %12d %10d %5d\n", target, rays, runs,
-                        median * 1e3, times.front() * 1e3, fit.residual_evaluations,
-                        fit.progress_reports, fit.fit_info);
-            if (rays == 100 && median >= 0.5)
+                        t.median * 1e3, t.min * 1e3, fit.residual_evaluations, fit.progress_reports,
+                        fit.fit_info);
+            if (rays == 100 && t.median >= 0.5)
                 met = false;
         }
     }
-    fs::remove_all(dir);
     std::printf(met ? "targets met\n" : "target missed\n");
     return met ? 0 : 1;
 }

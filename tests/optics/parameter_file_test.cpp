@@ -1,3 +1,4 @@
+#include "../support/example_files.h"
 #include "parameter_file.h"
 #include "text_file.h"
 
@@ -6,18 +7,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 using namespace ziv;
 
 namespace {
 
-std::string read_example(const std::string& relative) {
-    std::ifstream in(std::string(ZIV_EXAMPLES) + "/" + relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::example_text;
 
 Model parse(const std::string& text, ObjectFigure figure = ObjectFigure::grid(24)) {
     Model m;
@@ -36,7 +31,7 @@ void expect_vec(const Vec3& v, double x, double y, double z, double tol = 5e-5) 
 } // namespace
 
 TEST(FreshStartModel, ReadsSectionsSurfacesAndDerivedGeometry) {
-    const Model m = parse(read_example("ZIV.PAR"));
+    const Model m = parse(example_text("ZIV.PAR"));
     const ModelControl& mc = m.model_control;
     EXPECT_EQ(mc.last_element, 7);
     EXPECT_EQ(mc.surface_count, 7);
@@ -63,7 +58,7 @@ TEST(FreshStartModel, ReadsSectionsSurfacesAndDerivedGeometry) {
 }
 
 TEST(InterpretationEyeModel, ReadsIndicesAndAppendsObjectSpaceIndex) {
-    const Model m = parse(read_example("interpretation-eye/ZIV.PAR"));
+    const Model m = parse(example_text("interpretation-eye/ZIV.PAR"));
     const ModelControl& mc = m.model_control;
     EXPECT_EQ(mc.last_element, 13);
     EXPECT_EQ(mc.surface_count, 16);
@@ -246,11 +241,7 @@ TEST(ReadingLimits, TooManySectionsOrSurfacesAreRefused) {
 }
 
 TEST(ReadParameterFile, MissingFileIsCreatedEmpty) {
-    const auto dir = std::filesystem::temp_directory_path() / "ziv-missing-par";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    const test_support::WorkingDirectory dir("ziv-missing-par");
     Model m;
     m.element_names.file_stem = "ziv                 ";
     read_parameter_file(m, ObjectFigure::line());
@@ -259,22 +250,15 @@ TEST(ReadParameterFile, MissingFileIsCreatedEmpty) {
     EXPECT_EQ(m.model_control.last_element, -1);
     EXPECT_EQ(m.model_control.surface_count, 0);
     EXPECT_EQ(m.model_control.contact_lens_index, -1);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ReadParameterFile, ReadingErrorEndsWithOneLineAndExitCode1) {
-    const auto dir = std::filesystem::temp_directory_path() / "ziv-bad-par";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "ZIV.PAR") << "'options'\n0 0 20\n'retina'\n24 x 0 13 0\n";
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    const test_support::WorkingDirectory dir("ziv-bad-par");
+    std::ofstream("ZIV.PAR") << "'options'\n0 0 20\n'retina'\n24 x 0 13 0\n";
     Model m;
     m.element_names.file_stem = "ziv                 ";
     EXPECT_EXIT(read_parameter_file(m, ObjectFigure::line()), ::testing::ExitedWithCode(1),
                 "^ZIV.PAR:4: a number was expected, found 'x'\n$");
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ParameterFileName, BuiltFromTheStemInCapitals) {

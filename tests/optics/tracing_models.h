@@ -2,6 +2,7 @@
 // section by section.
 #pragma once
 
+#include "../support/example_files.h"
 #include "model.h"
 #include "parameter_file.h"
 
@@ -9,8 +10,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -20,11 +19,9 @@ namespace ziv::tracing_test {
 inline constexpr double degree = 3.14159265358979323846 / 180.0;
 
 inline Model example_model(const std::string& relative, int grid_divisions = 24) {
-    std::ifstream in(std::string(ZIV_EXAMPLES) + "/" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     Model m;
-    parse_parameter_text(m, "ZIV.PAR", text.str(), ObjectFigure::grid(grid_divisions));
+    parse_parameter_text(m, "ZIV.PAR", test_support::example_text(relative),
+                         ObjectFigure::grid(grid_divisions));
     return m;
 }
 inline Model fresh_start_model() {

@@ -18,14 +18,14 @@ TEST_F(PlotTest, Hp2xxRendersThePlotWithoutComplaint) {
     graphics_close();
     // hp2xx waits for Return when its input is open: always give it a closed one.
     ASSERT_EQ(std::system("hp2xx -q -m png -c 12345671 -f out.png ZIV.PLT </dev/null"), 0);
-    const std::string png = read_bytes("out.png");
+    const std::string png = read_file("out.png");
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     // Its report: every command understood, nothing unexpected; the one remark it makes is
     // about the plotter's escape sequence before IN.
     ASSERT_EQ(
         std::system("hp2xx -m png -c 12345671 -f out2.png ZIV.PLT </dev/null >report.txt 2>&1"), 0);
-    const std::string report = read_bytes("report.txt");
+    const std::string report = read_file("report.txt");
     EXPECT_NE(report.find("HPGL command(s) ignored: 0"), std::string::npos) << report;
     EXPECT_NE(report.find("Unexpected event(s):  0"), std::string::npos) << report;
     EXPECT_NE(report.find("Pens used: 1 2 3 5 6 7 "), std::string::npos) << report;

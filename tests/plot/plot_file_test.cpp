@@ -15,14 +15,14 @@ TEST_F(PlotFile, RunWithoutDrawingHoldsTheSevenOpeningRecordsAndTheEnd) {
     const std::string console = open_plot();
     // An empty console line, then the announcement with the blanks inside the built name.
     EXPECT_EQ(console, "\n Writing HPGL-output on file: ziv   .plt\n") << console;
-    const std::string bytes = (graphics_close(), read_bytes("ZIV.PLT"));
+    const std::string bytes = (graphics_close(), read_file("ZIV.PLT"));
     std::string expected;
-    for (const std::string& r : first_records())
+    for (const std::string& r : opening_records())
         expected += r + "\r\n";
     expected += "PA0,0;SP\r\n";
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes[0], '\x1b');
-    EXPECT_EQ(first_records()[0].size(), 23u);
+    EXPECT_EQ(opening_records()[0].size(), 23u);
     EXPECT_FALSE(std::filesystem::exists("ziv   .plt"));
 }
 
@@ -196,12 +196,12 @@ TEST_F(PlotFile, CloseOfAClosedLayerOnlyWaitsAndWritesNothing) {
     open_plot();
     set_pen_color(14);
     graphics_close();
-    const std::string before = read_bytes("ZIV.PLT");
+    const std::string before = read_file("ZIV.PLT");
     int waits = 0;
     set_enter_waiter([&] { ++waits; });
     graphics_close();
     EXPECT_EQ(waits, 1);
-    EXPECT_EQ(read_bytes("ZIV.PLT"), before);
+    EXPECT_EQ(read_file("ZIV.PLT"), before);
     EXPECT_FALSE(screen::in_graphics_mode());
     set_enter_waiter({});
 }
@@ -210,7 +210,7 @@ TEST_F(PlotFile, PlotFileIsReplacedOnlyWhenThePlotEnds) {
     { std::ofstream("ZIV.PLT", std::ios::binary) << "previous plot\r\n"; }
     open_plot();
     set_pen_color(10);
-    EXPECT_EQ(read_bytes("ZIV.PLT"), "previous plot\r\n");
+    EXPECT_EQ(read_file("ZIV.PLT"), "previous plot\r\n");
     const Records r = close_and_read();
     EXPECT_EQ(r.size(), 9u);
     int files = 0;
@@ -304,7 +304,7 @@ TEST_F(PlotFile, ErrorStopEndsThePlotThroughTheCloseHook) {
             error_stop("Error: ray misses surface 3");
         },
         ::testing::ExitedWithCode(1), "Error: ray misses surface 3");
-    const Records r = records_of(read_bytes("ZIV.PLT"));
+    const Records r = records_of(read_file("ZIV.PLT"));
     ASSERT_EQ(r.size(), 10u);
     EXPECT_EQ(r[7], "SP3");
     EXPECT_EQ(r[8], "PA 5301,3860;PD;PU");

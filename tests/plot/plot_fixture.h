@@ -2,64 +2,28 @@
 #pragma once
 
 #include "plot_layer.h"
+#include "plot_records.h"
 #include "screen.h"
+#include "screen_pixels.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace ziv::testing {
 
-inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The records of a plot file; every one must end in CR LF.
-inline std::vector<std::string> records_of(const std::string& bytes) {
-    std::vector<std::string> records;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "record without CR LF at the end of the file: " << bytes.substr(start);
-            break;
-        }
-        records.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return records;
-}
-
-inline const std::vector<std::string>& first_records() {
-    static const std::vector<std::string> r = {"\x1b(;IN;SC;PU;VS35;PU;SP1",
-                                               "PA    0,   0;PD",
-                                               "PA10603,   0",
-                                               "PA10603,7721",
-                                               "PA    0,7721",
-                                               "PA    0,   0",
-                                               "LT;PU"};
-    return r;
-}
+using test_support::count_pixels;
+using test_support::opening_records;
+using test_support::read_file;
+using test_support::records_of;
+using Records = test_support::Records;
 
 class PlotTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        old_dir_ = std::filesystem::current_path();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ziv_plot_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
         screen::use_test_screen({640, 480, false, false});
         screen::set_program_directory(ZIV_PROGRAM_DIR);
         reset_plot_layer();
@@ -67,8 +31,6 @@ class PlotTest : public ::testing::Test {
     void TearDown() override {
         reset_plot_layer();
         screen::use_real_screen();
-        std::filesystem::current_path(old_dir_);
-        std::filesystem::remove_all(dir_);
     }
 
     // Opens the layer as the programs do; the console lines are returned.
@@ -79,7 +41,7 @@ class PlotTest : public ::testing::Test {
     }
     std::vector<std::string> close_and_read() {
         graphics_close();
-        return records_of(read_bytes("ZIV.PLT"));
+        return records_of(read_file("ZIV.PLT"));
     }
     // The records after the seven that begin every plot, without the end record.
     std::vector<std::string> drawn_records() {
@@ -90,18 +52,9 @@ class PlotTest : public ::testing::Test {
         EXPECT_EQ(r.back(), "PA0,0;SP");
         return {r.begin() + 7, r.end() - 1};
     }
-    static int count_colour(int colour, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                n += screen::pixel(x, y) == colour;
-        return n;
-    }
-
-    std::filesystem::path old_dir_, dir_;
+    test_support::WorkingDirectory directory_{"ziv_plot"};
+    const std::filesystem::path& dir_ = directory_.path();
 };
-
-using Records = std::vector<std::string>;
 
 // Frames, a cross, dots, dashed lines and labels in three view areas.
 inline void draw_small_picture() {

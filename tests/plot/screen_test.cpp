@@ -126,7 +126,7 @@ TEST_F(Screen, TextSetsOnlyGlyphPixelsFromItsTopLeftCorner) {
     EXPECT_GE(left, 300);
     EXPECT_LT(right, 320);
     // The two blanks between the letters set nothing.
-    EXPECT_EQ(count_colour(14, 305, 190, 314, 230), 0);
+    EXPECT_EQ(count_pixels(14, 305, 190, 314, 230), 0);
 }
 
 TEST_F(Screen, TextIsClippedToTheViewport) {
@@ -134,8 +134,8 @@ TEST_F(Screen, TextIsClippedToTheViewport) {
     screen::set_color(12);
     screen::move_to_window(300.0, 200.0);
     screen::out_font_text("MMMM");
-    EXPECT_GT(count_colour(12, 300, 190, 302, 215), 0);
-    EXPECT_EQ(count_colour(12, 303, 0, 639, 479), 0);
+    EXPECT_GT(count_pixels(12, 300, 190, 302, 215), 0);
+    EXPECT_EQ(count_pixels(12, 303, 0, 639, 479), 0);
 }
 
 TEST_F(Screen, ClearFillsTheViewportOnlyWithTheBackground) {
@@ -146,8 +146,8 @@ TEST_F(Screen, ClearFillsTheViewportOnlyWithTheBackground) {
     }
     screen::set_viewport(10, 20, 29, 39);
     screen::clear_screen_area(1);
-    EXPECT_EQ(count_colour(0, 0, 0, 639, 479), 20 * 20);
-    EXPECT_EQ(count_colour(0, 10, 20, 29, 39), 20 * 20);
+    EXPECT_EQ(count_pixels(0, 0, 0, 639, 479), 20 * 20);
+    EXPECT_EQ(count_pixels(0, 10, 20, 29, 39), 20 * 20);
 }
 
 TEST_F(Screen, PaletteIsTheStandardOneWithABlueBackground) {
@@ -175,11 +175,11 @@ TEST_F(PlotTest, OpeningFramesTheWholeScreenInTheInitialColourOnBlue) {
     EXPECT_EQ(screen::screen_size().width, 640);
     EXPECT_EQ(screen::screen_size().height, 480);
     EXPECT_EQ(screen::palette_rgb(0), 0x0000AAu);
-    EXPECT_EQ(count_colour(15, 0, 0, 639, 0), 640);
-    EXPECT_EQ(count_colour(15, 0, 479, 639, 479), 640);
-    EXPECT_EQ(count_colour(15, 0, 0, 0, 479), 480);
-    EXPECT_EQ(count_colour(15, 639, 0, 639, 479), 480);
-    EXPECT_EQ(count_colour(0, 1, 1, 638, 478), 638 * 478);
+    EXPECT_EQ(count_pixels(15, 0, 0, 639, 0), 640);
+    EXPECT_EQ(count_pixels(15, 0, 479, 639, 479), 640);
+    EXPECT_EQ(count_pixels(15, 0, 0, 0, 479), 480);
+    EXPECT_EQ(count_pixels(15, 639, 0, 639, 479), 480);
+    EXPECT_EQ(count_pixels(0, 1, 1, 638, 478), 638 * 478);
     graphics_close();
 }
 
@@ -188,16 +188,16 @@ TEST_F(PlotTest, ViewAreaFramesLieOnTheViewportsOutermostPixels) {
     set_view_area(0.5f, 0.0f, 1.0f, 0.6866097f);
     set_pen_color(11);
     set_world_window(-3.0f, -1.0f, 3.0f, 1.0f);
-    EXPECT_EQ(count_colour(11, 319, 0, 319, 328), 329);
-    EXPECT_EQ(count_colour(11, 319, 328, 639, 328), 321);
-    EXPECT_EQ(count_colour(11, 639, 0, 639, 328), 329);
-    EXPECT_EQ(count_colour(11, 0, 0, 639, 479), 2 * 329 + 2 * 321 - 4);
+    EXPECT_EQ(count_pixels(11, 319, 0, 319, 328), 329);
+    EXPECT_EQ(count_pixels(11, 319, 328, 639, 328), 321);
+    EXPECT_EQ(count_pixels(11, 639, 0, 639, 328), 329);
+    EXPECT_EQ(count_pixels(11, 0, 0, 639, 479), 2 * 329 + 2 * 321 - 4);
     // A polyline leaving the window is cut at the viewport.
     const PlotPoint line[2] = {{-10.0f, 0.0f}, {10.0f, 0.0f}};
     set_pen_color(10);
     draw_polyline(line, 2, "----");
-    EXPECT_EQ(count_colour(10, 0, 0, 639, 479), 321);
-    EXPECT_EQ(count_colour(10, 319, 164, 639, 164), 321);
+    EXPECT_EQ(count_pixels(10, 0, 0, 639, 479), 321);
+    EXPECT_EQ(count_pixels(10, 319, 164, 639, 164), 321);
     graphics_close();
 }
 
@@ -206,7 +206,7 @@ TEST_F(PlotTest, OnePointPolylineShowsNothing) {
     set_pen_color(12);
     const PlotPoint point[1] = {{0.5f, 0.5f}};
     draw_polyline(point, 1, "----");
-    EXPECT_EQ(count_colour(12, 0, 0, 639, 479), 0);
+    EXPECT_EQ(count_pixels(12, 0, 0, 639, 479), 0);
     graphics_close();
 }
 
@@ -220,7 +220,7 @@ TEST_F(PlotTest, DashedStyleDrawsItsMaskAndSolidFollows) {
         EXPECT_EQ(screen::pixel(x, row) == 13, ((x - x0) / 8) % 2 == 0) << x;
     const PlotPoint solid[2] = {{0.25f, 0.25f}, {0.75f, 0.25f}};
     draw_polyline(solid, 2, "xxxx");
-    EXPECT_EQ(count_colour(13, x0, 359, x0 + 319, 359), 320);
+    EXPECT_EQ(count_pixels(13, x0, 359, x0 + 319, 359), 320);
     graphics_close();
 }
 
@@ -242,7 +242,7 @@ TEST_F(PlotTest, LabelsAreLiftedSoTheirBaselineMeetsThePoint) {
     EXPECT_GE(left, 320);
     EXPECT_LT(left, 325);
     draw_label("H", 0, 0.25f, 0.25f);
-    EXPECT_EQ(count_colour(11, 0, 250, 639, 478), 0) << "an empty label shows nothing";
+    EXPECT_EQ(count_pixels(11, 0, 250, 639, 478), 0) << "an empty label shows nothing";
     graphics_close();
 }
 
@@ -265,10 +265,10 @@ TEST_F(PlotTest, ClearViewBlanksTheCurrentViewport) {
     set_pen_color(14);
     set_world_window(0.0f, 0.0f, 1.0f, 1.0f);
     clear_view();
-    EXPECT_EQ(count_colour(14, 0, 0, 639, 479), 0) << "the view area's frame is cleared too";
-    EXPECT_EQ(count_colour(0, 0, 0, 319, 239), 320 * 240);
+    EXPECT_EQ(count_pixels(14, 0, 0, 639, 479), 0) << "the view area's frame is cleared too";
+    EXPECT_EQ(count_pixels(0, 0, 0, 319, 239), 320 * 240);
     // The whole screen's frame remains outside the viewport (0, 0)-(319, 239).
-    EXPECT_EQ(count_colour(15, 0, 0, 639, 479), 2 * 640 + 2 * 478 - (320 + 240 - 1));
+    EXPECT_EQ(count_pixels(15, 0, 0, 639, 479), 2 * 640 + 2 * 478 - (320 + 240 - 1));
     graphics_close();
 }
 
@@ -279,7 +279,7 @@ struct PngImage {
 
 PngImage read_png(const char* path) {
     PngImage result;
-    const std::string bytes = read_bytes(path);
+    const std::string bytes = read_file(path);
     if (bytes.size() > 25)
         result.color_type = static_cast<unsigned char>(bytes[25]); // in the header chunk
     png_image image{};
@@ -314,7 +314,7 @@ TEST_F(PlotTest, PngHoldsTheFramebufferWithItsPalette) {
                       screen::palette_rgb(screen::pixel(x, y));
     EXPECT_EQ(image.rgb[640 * 100 + 100], 0x0000AAu) << "the blue background";
     EXPECT_EQ(differ, 0);
-    EXPECT_GT(count_colour(13, 0, 330, 639, 479), 40);
+    EXPECT_GT(count_pixels(13, 0, 330, 639, 479), 40);
 }
 
 TEST_F(PlotTest, WithoutADisplayThePictureIsWrittenAsPngBeforeTheWait) {
@@ -341,7 +341,7 @@ TEST_F(PlotTest, WithoutADisplayThePictureIsWrittenAsPngBeforeTheWait) {
     const PngImage image = read_png("ZIV.PNG");
     EXPECT_EQ(image.width, 1024);
     EXPECT_EQ(image.height, 768);
-    EXPECT_EQ(records_of(read_bytes("ZIV.PLT")).back(), "PA0,0;SP");
+    EXPECT_EQ(records_of(read_file("ZIV.PLT")).back(), "PA0,0;SP");
 }
 
 TEST_F(PlotTest, FontsComeFromTheProgramDirectoryWhenTheCurrentOneHasNone) {
@@ -367,7 +367,7 @@ TEST_F(PlotTest, MissingFontsStopBeforeThePlotFileIsTouched) {
         },
         ::testing::ExitedWithCode(1),
         "Writing HPGL-output on file: ziv   .plt\nError: cannot find font files\n");
-    EXPECT_EQ(read_bytes("ZIV.PLT"), "old\r\n");
+    EXPECT_EQ(read_file("ZIV.PLT"), "old\r\n");
     EXPECT_FALSE(screen::in_graphics_mode());
 }
 
@@ -381,7 +381,7 @@ TEST_F(PlotTest, FailedGraphicsModeStopsBeforeThePlotFileIsTouched) {
         },
         ::testing::ExitedWithCode(1),
         "^ ?\n Writing HPGL-output on file: ziv   .plt\nError: cannot set graphics mode\n$");
-    EXPECT_EQ(read_bytes("ZIV.PLT"), "old\r\n");
+    EXPECT_EQ(read_file("ZIV.PLT"), "old\r\n");
 }
 
 } // namespace

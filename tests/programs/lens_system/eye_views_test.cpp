@@ -1,19 +1,15 @@
 // The side views drawn in-process on the test screen, with ZIV.PLT in a directory of its own.
 #include "lens_system.h"
+#include "plot_records.h"
 #include "ray_tracer.h"
 #include "screen.h"
+#include "test_files.h"
 #include "test_models.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-namespace fs = std::filesystem;
 using namespace ziv;
 using namespace ziv::testing;
 
@@ -22,18 +18,10 @@ namespace {
 class EyeViews : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ziv1-views-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
         screen::use_test_screen();
         screen::set_program_directory(ZIV_PROGRAM_DIR);
     }
-    void TearDown() override {
-        reset_plot_layer();
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { reset_plot_layer(); }
 
     // Opens the picture with the eye view's window of the model.
     void open(const Model& model) {
@@ -47,23 +35,15 @@ class EyeViews : public ::testing::Test {
     // The records written after the view's frame, up to the end record.
     std::vector<std::string> close_and_read() {
         graphics_close();
-        std::ifstream in("ZIV.PLT", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        std::vector<std::string> records;
-        const std::string text = s.str();
-        std::size_t start = 0, end;
-        while ((end = text.find("\r\n", start)) != std::string::npos) {
-            records.push_back(text.substr(start, end - start));
-            start = end + 2;
-        }
+        std::vector<std::string> records =
+            test_support::split_records(test_support::read_file("ZIV.PLT"));
         // Paper frame (7) and the view's pen and frame (7).
         records.erase(records.begin(), records.begin() + 14);
         records.pop_back();
         return records;
     }
 
-    fs::path dir_, previous_;
+    test_support::WorkingDirectory directory_{"ziv1-views"};
 };
 
 int polylines_in(const std::vector<std::string>& records) {

@@ -1,41 +1,27 @@
 // Runs of the program ZIV1 in a directory of its own, as the front end starts it: no display,
 // standard input at its end.
+#include "program_run.h"
 #include "test_models.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 using namespace ziv::testing;
+using ziv::test_support::ProgramRun;
 
 namespace {
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string with_options(const std::string& text, int display_object, int rays) {
-    std::string t = text;
-    const std::size_t start = t.find('\n') + 1;
     char options[64];
     std::snprintf(options, sizeof options, "%10d%10d%10d", display_object, 0, rays);
-    t.replace(start, t.find('\n', start) - start, options);
-    return t;
+    return ziv::test_support::with_options(text, options);
 }
 
 struct Position {
@@ -46,22 +32,6 @@ struct Position {
 struct Stage {
     int pen = 0;
     std::vector<std::vector<Position>> polylines;
-};
-
-struct ProgramRun {
-    int exit_code = -1;
-    std::string out;
-    bool has_plot = false, has_png = false;
-    std::string plot_text;
-    std::vector<std::string> plot; // records without CR LF
-    std::vector<Stage> stages;     // from the first pen selection after the paper frame
-
-    std::string pens() const {
-        std::string p;
-        for (const Stage& s : stages)
-            p += std::to_string(s.pen);
-        return p;
-    }
 };
 
 Position parse_position(const std::string& record) {
@@ -91,46 +61,36 @@ std::vector<Stage> parse_stages(const std::vector<std::string>& plot) {
     return stages;
 }
 
+// A run of ZIV1, its error output on its standard output, with the plot cut into stages.
+struct Ziv1Run : ProgramRun {
+    std::vector<Stage> stages; // from the first pen selection after the paper frame
+
+    std::string pens() const {
+        std::string p;
+        for (const Stage& s : stages)
+            p += std::to_string(s.pen);
+        return p;
+    }
+};
+
 class LensSystemRun : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("ziv1-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
+        ziv::test_support::write_file(dir_ / name, text);
     }
 
-    ProgramRun run(const std::optional<std::string>& parameters) {
+    Ziv1Run run(const std::optional<std::string>& parameters) {
         if (parameters)
             write("ZIV.PAR", *parameters);
-        const std::string command = "cd '" + dir_.string() +
-                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY '" ZIV1_PROGRAM
-                                    "' </dev/null >stdout.txt 2>&1";
-        const int status = std::system(command.c_str());
-        ProgramRun r;
-        r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = read_file(dir_ / "stdout.txt");
-        r.has_png = fs::exists(dir_ / "ZIV.PNG");
-        r.has_plot = fs::exists(dir_ / "ZIV.PLT");
-        if (r.has_plot) {
-            r.plot_text = read_file(dir_ / "ZIV.PLT");
-            std::size_t start = 0, end;
-            while ((end = r.plot_text.find("\r\n", start)) != std::string::npos) {
-                r.plot.push_back(r.plot_text.substr(start, end - start));
-                start = end + 2;
-            }
-            r.stages = parse_stages(r.plot);
-        }
+        Ziv1Run r{ziv::test_support::run_program(ZIV1_PROGRAM, dir_,
+                                                 ziv::test_support::ErrorOutput::with_output),
+                  {}};
+        r.stages = parse_stages(r.plot);
         return r;
     }
 
-    fs::path dir_;
+    ziv::test_support::TestDirectory directory_{"ziv1"};
+    const fs::path& dir_ = directory_.path();
 };
 
 // Stage indices of the eye view and of the interpretation eye view.
@@ -153,7 +113,7 @@ struct PlotMapping {
     double units_per_mm() const { return 10603.0 / (z_right - z_left); }
 };
 
-void expect_complete(const ProgramRun& r) {
+void expect_complete(const Ziv1Run& r) {
     ASSERT_EQ(r.exit_code, 0) << r.out;
     EXPECT_NE(r.out.find("Writing HPGL-output on file: ziv   .plt"), std::string::npos);
     EXPECT_TRUE(r.has_png);
@@ -176,7 +136,7 @@ void expect_rays_end_on_retina(const Stage& stage, const PlotMapping& m, double 
 } // namespace
 
 TEST_F(LensSystemRun, FreshStartEyeWithObjectLine) {
-    const ProgramRun r = run(with_options(example_text("ZIV.PAR"), 1, 20));
+    const Ziv1Run r = run(with_options(example_text("ZIV.PAR"), 1, 20));
     expect_complete(r);
     // Eye view: frame, object, iris, outlines, rays; then the caption box.
     EXPECT_EQ(r.pens(), "1271615");
@@ -207,7 +167,7 @@ TEST_F(LensSystemRun, FreshStartEyeWithObjectLine) {
 }
 
 TEST_F(LensSystemRun, FreshStartEyeFromTheLeftEdge) {
-    const ProgramRun r = run(with_options(example_text("ZIV.PAR"), 0, 20));
+    const Ziv1Run r = run(with_options(example_text("ZIV.PAR"), 0, 20));
     expect_complete(r);
     EXPECT_EQ(r.pens(), "1271615");
     EXPECT_TRUE(r.stages[object_line].polylines.empty()); // pen selected, nothing drawn
@@ -223,7 +183,7 @@ TEST_F(LensSystemRun, FreshStartEyeFromTheLeftEdge) {
 }
 
 TEST_F(LensSystemRun, OtherDisplayValueKeepsTheRaysOnTheObjectPlane) {
-    const ProgramRun r = run(with_options(example_text("ZIV.PAR"), 2, 5));
+    const Ziv1Run r = run(with_options(example_text("ZIV.PAR"), 2, 5));
     expect_complete(r);
     EXPECT_TRUE(r.stages[object_line].polylines.empty());
     const Stage& fans = r.stages[rays];
@@ -238,7 +198,7 @@ TEST_F(LensSystemRun, OtherDisplayValueKeepsTheRaysOnTheObjectPlane) {
 }
 
 TEST_F(LensSystemRun, InterpretationEyeContinuesTheRaysToThePicturePlane) {
-    const ProgramRun r = run(with_options(example_text("interpretation-eye/ZIV.PAR"), 1, 20));
+    const Ziv1Run r = run(with_options(example_text("interpretation-eye/ZIV.PAR"), 1, 20));
     expect_complete(r);
     // Eye view, interpretation eye view, caption box.
     EXPECT_EQ(r.pens(), "12716131615");
@@ -265,7 +225,7 @@ TEST_F(LensSystemRun, InterpretationEyeContinuesTheRaysToThePicturePlane) {
 }
 
 TEST_F(LensSystemRun, InterpretationEyeFromTheLeftEdge) {
-    const ProgramRun r = run(with_options(example_text("interpretation-eye/ZIV.PAR"), 0, 20));
+    const Ziv1Run r = run(with_options(example_text("interpretation-eye/ZIV.PAR"), 0, 20));
     expect_complete(r);
     EXPECT_EQ(r.pens(), "12716131615");
     EXPECT_TRUE(r.stages[object_line].polylines.empty());
@@ -283,7 +243,7 @@ TEST_F(LensSystemRun, InterpretationEyeFromTheLeftEdge) {
 
 TEST_F(LensSystemRun, ChiefRaysOnlyWithOneOrNoRay) {
     for (const int rays_per_point : {0, 1}) {
-        const ProgramRun r =
+        const Ziv1Run r =
             run(with_options(example_text("interpretation-eye/ZIV.PAR"), 1, rays_per_point));
         expect_complete(r);
         EXPECT_EQ(r.stages.at(rays).polylines.size(), 3u) << rays_per_point;
@@ -294,8 +254,8 @@ TEST_F(LensSystemRun, ChiefRaysOnlyWithOneOrNoRay) {
 
 TEST_F(LensSystemRun, SameParameterFileGivesTheSamePlot) {
     const std::string text = with_options(example_text("interpretation-eye/ZIV.PAR"), 0, 30);
-    const ProgramRun first = run(text);
-    const ProgramRun second = run(text);
+    const Ziv1Run first = run(text);
+    const Ziv1Run second = run(text);
     expect_complete(first);
     EXPECT_EQ(first.plot_text, second.plot_text);
 }
@@ -315,7 +275,7 @@ class UndrawableModel : public LensSystemRun,
 
 TEST_P(UndrawableModel, StopsInTextModeBeforeAnyPicture) {
     write("ZIV.PLT", "old plot\r\n");
-    const ProgramRun r = run(GetParam().text);
+    const Ziv1Run r = run(GetParam().text);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, std::string(GetParam().message) + "\n");
     EXPECT_EQ(r.plot_text, "old plot\r\n");

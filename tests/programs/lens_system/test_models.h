@@ -1,20 +1,14 @@
 // Models for the lens-system tests, read from parameter-file texts.
 #pragma once
 
+#include "example_files.h"
 #include "parameter_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace ziv::testing {
 
-inline std::string example_text(const std::string& relative) {
-    std::ifstream in(std::string(ZIV_EXAMPLES) + "/" + relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::example_text;
 
 inline Model model_from(const std::string& text) {
     Model m;

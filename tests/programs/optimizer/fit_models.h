@@ -1,11 +1,10 @@
 // Small eye models for the fit tests, as ZIV.PAR texts.
 #pragma once
 
+#include "example_files.h"
 #include "model.h"
 #include "parameter_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace ziv::fit_test {
@@ -53,10 +52,7 @@ inline std::string replaced(std::string text, const std::string& from, const std
 
 // The example with spectacle lens, contact lens, artificial eye lens and interpretation eye.
 inline std::string read_interpretation_eye() {
-    std::ifstream in(std::string(ZIV_EXAMPLES) + "/interpretation-eye/ZIV.PAR", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test_support::example_text("interpretation-eye/ZIV.PAR");
 }
 
 // text with the values of its "options" section replaced.

@@ -1,6 +1,7 @@
 // ZIV3 as a program: started in a directory of its own, without a display.
 #include "fit_models.h"
 #include "parameter_fit.h"
+#include "program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,17 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using test_support::ProgramRun;
+using test_support::read_file;
+using test_support::write_file;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -98,23 +90,13 @@ void expect_field(double shown, double value, int width) {
         EXPECT_NEAR(shown, value, 5.001e-5);
 }
 
-struct ProgramRun {
-    int exit_code = -1;
-    std::string out, err;
-};
-
 class Ziv3Program : public testing::Test {
   protected:
     void SetUp() override {
+        // No display, also for the programs started with pipes (they inherit it).
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        base_ = fs::temp_directory_path() /
-                ("ziv3-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(base_);
-        fs::create_directories(base_);
     }
-    void TearDown() override { fs::remove_all(base_); }
 
     fs::path directory(const std::string& name, const std::string& parameters) {
         const fs::path dir = base_ / name;
@@ -125,17 +107,11 @@ class Ziv3Program : public testing::Test {
 
     // ZIV3 in dir with standard input from /dev/null: every wait for Enter returns at once.
     static ProgramRun run_closed_input(const fs::path& dir) {
-        ProgramRun run;
-        const std::string command = "cd '" + dir.string() + "' && '" + ZIV3_PROGRAM +
-                                    "' </dev/null >stdout.txt 2>stderr.txt";
-        const int status = std::system(command.c_str());
-        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = read_file(dir / "stdout.txt");
-        run.err = read_file(dir / "stderr.txt");
-        return run;
+        return test_support::run_program(ZIV3_PROGRAM, dir);
     }
 
-    fs::path base_;
+    test_support::TestDirectory directory_{"ziv3"};
+    const fs::path& base_ = directory_.path();
 };
 
 // A started ZIV3 whose standard input and output are pipes of the test.

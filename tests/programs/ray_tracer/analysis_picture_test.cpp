@@ -1,64 +1,40 @@
 // The panels drawn into a test screen and a plot file in a directory of their own.
 #include "analysis.h"
+#include "example_files.h"
 #include "parameter_file.h"
 #include "plot_layer.h"
+#include "plot_records.h"
 #include "screen.h"
+#include "screen_pixels.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 using namespace ziv;
-namespace fs = std::filesystem;
+using namespace ziv::test_support;
 
 namespace {
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 Model parse_example(const std::string& relative, int rays, int grid_divisions) {
-    std::string text = read_file(fs::path(ZIV_EXAMPLES) / relative);
-    const std::size_t start = text.find('\n') + 1;
-    text.replace(start, text.find('\n', start) - start, "0 0 " + std::to_string(rays));
+    const std::string text = with_options(example_text(relative), "0 0 " + std::to_string(rays));
     Model m;
     m.element_names.file_stem = "ziv" + std::string(17, ' ');
     parse_parameter_text(m, "ZIV.PAR", text, ObjectFigure::grid(grid_divisions));
     return m;
 }
 
-std::string label(const std::string& text) {
-    return "LB" + text + "\x03;PU";
-}
-
 class AnalysisPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("ziv-panels-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        old_dir_ = fs::current_path();
-        fs::current_path(dir_);
         screen::use_test_screen({640, 480, false, false});
         screen::set_program_directory(ZIV_PROGRAM_DIR);
         reset_plot_layer();
         model_.element_names.file_stem = "ziv" + std::string(17, ' ');
     }
-    void TearDown() override {
-        reset_plot_layer();
-        fs::current_path(old_dir_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { reset_plot_layer(); }
 
     // Opens the picture and sets a view area with its window framed in colour 15.
     void open_view(float left, float top, float right, float bottom, float x0, float y0, float x1,
@@ -72,34 +48,10 @@ class AnalysisPicture : public ::testing::Test {
     // Closes the picture and returns the records of ZIV.PLT.
     std::vector<std::string> close_and_read() {
         graphics_close();
-        const std::string text = read_file(dir_ / "ZIV.PLT");
-        std::vector<std::string> records;
-        std::size_t start = 0, end;
-        while ((end = text.find("\r\n", start)) != std::string::npos) {
-            records.push_back(text.substr(start, end - start));
-            start = end + 2;
-        }
-        return records;
+        return split_records(read_file(directory_.path() / "ZIV.PLT"));
     }
 
-    static bool has(const std::vector<std::string>& records, const std::string& r) {
-        return std::find(records.begin(), records.end(), r) != records.end();
-    }
-    static std::size_t count_dots(const std::vector<std::string>& records) {
-        return std::count_if(records.begin(), records.end(), [](const std::string& r) {
-            return r.size() > 6 && r.compare(r.size() - 6, 6, ";PD;PU") == 0;
-        });
-    }
-    // Pixels of one colour within a rectangle of the framebuffer.
-    static int pixels_of(int colour, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                count += screen::pixel(x, y) == colour;
-        return count;
-    }
-
-    fs::path dir_, old_dir_;
+    WorkingDirectory directory_{"ziv-panels"};
     Model model_;
 };
 
@@ -118,7 +70,7 @@ TEST_F(AnalysisPicture, TableRowsBeyondTheFourteenthStayOutOfThePlotFile) {
     for (int n = 1; n <= 14; ++n) {
         char row[40];
         std::snprintf(row, sizeof row, "%2d%11.4f%10.4f%7.4f", n, double(n), -double(n), 1.5);
-        EXPECT_TRUE(has(records, label(row))) << row;
+        EXPECT_TRUE(has_record(records, label_record(row))) << row;
     }
     for (const char* beyond : {"LB15 ", "LB16 ", "LB17 "}) {
         EXPECT_FALSE(std::any_of(records.begin(), records.end(), [&](const std::string& r) {
@@ -126,10 +78,10 @@ TEST_F(AnalysisPicture, TableRowsBeyondTheFourteenthStayOutOfThePlotFile) {
         })) << beyond;
     }
     // The second table, from surface 20 down to 18, beside the first.
-    EXPECT_TRUE(has(records, label("20    20.0000  -20.0000 1.5000")));
-    EXPECT_TRUE(has(records, label("18    18.0000  -18.0000 1.5000")));
+    EXPECT_TRUE(has_record(records, label_record("20    20.0000  -20.0000 1.5000")));
+    EXPECT_TRUE(has_record(records, label_record("18    18.0000  -18.0000 1.5000")));
     // Row 14 is on the screen in the data colour, at the bottom of the panel.
-    EXPECT_GT(pixels_of(11, 128, 440, 330, 479), 0);
+    EXPECT_GT(count_pixels(11, 128, 440, 330, 479), 0);
 }
 
 TEST_F(AnalysisPicture, TableWithoutRetinaShowsAllSurfacesInTheSecondTable) {
@@ -138,13 +90,13 @@ TEST_F(AnalysisPicture, TableWithoutRetinaShowsAllSurfacesInTheSecondTable) {
     open_view(0.0f, panel_fraction, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f);
     draw_data_table(model_);
     const auto records = close_and_read();
-    const auto header = label(" i    S_i[mm]   R_i[mm]    n_i");
+    const auto header = label_record(" i    S_i[mm]   R_i[mm]    n_i");
     EXPECT_EQ(std::count(records.begin(), records.end(), header), 2);
-    EXPECT_FALSE(has(records, label(" 0      .0000     .0000 1.0000")));
+    EXPECT_FALSE(has_record(records, label_record(" 0      .0000     .0000 1.0000")));
     const auto third =
-        std::find(records.begin(), records.end(), label(" 3      .0000     .0000  .0000"));
+        std::find(records.begin(), records.end(), label_record(" 3      .0000     .0000  .0000"));
     const auto first =
-        std::find(records.begin(), records.end(), label(" 1      .0000     .0000  .0000"));
+        std::find(records.begin(), records.end(), label_record(" 1      .0000     .0000  .0000"));
     EXPECT_LT(third, first);
     EXPECT_NE(first, records.end());
 }
@@ -170,11 +122,9 @@ TEST_F(AnalysisPicture, ObjectCrossesReachOneTwoHundredthOfTheSizeToEachSide) {
     // (10.25, -5) to (9.75, -5), then (10, -4.75) to (10, -5.25) over 10603 x 7721 units.
     const auto px = [](double x) { return static_cast<int>((x + 50.0) / 100.0 * 10603.0); };
     const auto py = [](double y) { return static_cast<int>((y + 50.0) / 100.0 * 7721.0); };
-    char expected[4][32];
-    std::snprintf(expected[0], 32, "PA%5d,%4d;PD", px(10.25), py(-5.0));
-    std::snprintf(expected[1], 32, "PA%5d,%4d", px(9.75), py(-5.0));
-    std::snprintf(expected[2], 32, "PA%5d,%4d;PD", px(10.0), py(-4.75));
-    std::snprintf(expected[3], 32, "PA%5d,%4d", px(10.0), py(-5.25));
+    const std::string expected[4] = {
+        position_record(px(10.25), py(-5.0)) + ";PD", position_record(px(9.75), py(-5.0)),
+        position_record(px(10.0), py(-4.75)) + ";PD", position_record(px(10.0), py(-5.25))};
     const auto pen = std::find(records.begin(), records.end(), "SP2");
     ASSERT_GE(records.end() - pen, 7);
     EXPECT_EQ(pen[1], expected[0]);
@@ -190,7 +140,7 @@ TEST_F(AnalysisPicture, ScaleBarAtObjectPositionZeroHasLengthZero) {
     open_view(0.0f, 0.0f, 1.0f, 1.0f, -50.0f, -50.0f, 50.0f, 50.0f);
     draw_angular_scale_bar(model_);
     const auto records = close_and_read();
-    const auto bar_label = std::find(records.begin(), records.end(), label("10 deg"));
+    const auto bar_label = std::find(records.begin(), records.end(), label_record("10 deg"));
     ASSERT_GE(records.end() - bar_label, 10);
     // Left tick, then the bar from (35, 25) to itself, then the right tick on the left one.
     const std::string start = bar_label[4].substr(0, bar_label[4].size() - 3);

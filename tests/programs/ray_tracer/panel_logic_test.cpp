@@ -1,29 +1,17 @@
 #include "analysis.h"
+#include "example_files.h"
 #include "parameter_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 using namespace ziv;
 
 namespace {
 
-std::string read_example(const std::string& relative) {
-    std::ifstream in(std::string(ZIV_EXAMPLES) + "/" + relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The example with the first line of "options" replaced.
-std::string with_options(std::string text, const std::string& options) {
-    const std::size_t start = text.find('\n') + 1;
-    text.replace(start, text.find('\n', start) - start, options);
-    return text;
-}
+using test_support::example_text;
+using test_support::with_options;
 
 Model parse(const std::string& text) {
     Model m;
@@ -71,8 +59,8 @@ TEST(AngularScaleBar, NothingFittingGivesTheTenthOfASecondUntested) {
 }
 
 TEST(PanelLayoutChoice, OverlayOnlyForObjectDisplayOneWithTheInterpretationEye) {
-    const std::string eye = read_example("interpretation-eye/ZIV.PAR");
-    const std::string fresh = read_example("ZIV.PAR");
+    const std::string eye = example_text("interpretation-eye/ZIV.PAR");
+    const std::string fresh = example_text("ZIV.PAR");
     EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "1 0 20"))), PanelLayout::overlay);
     EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "0 0 20"))), PanelLayout::normal);
     EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "2 0 20"))), PanelLayout::normal);
@@ -81,21 +69,21 @@ TEST(PanelLayoutChoice, OverlayOnlyForObjectDisplayOneWithTheInterpretationEye) 
 }
 
 TEST(PanelWindows, ImagePanelIsSizedByTheRetinaOnlyWhenItIsTheLastSurface) {
-    const Model fresh = parse(read_example("ZIV.PAR"));
+    const Model fresh = parse(example_text("ZIV.PAR"));
     EXPECT_EQ(image_panel_half_width(fresh), 11.5);
-    const Model eye = parse(read_example("interpretation-eye/ZIV.PAR"));
+    const Model eye = parse(example_text("interpretation-eye/ZIV.PAR"));
     EXPECT_EQ(image_panel_half_width(eye), 50.0);
     EXPECT_DOUBLE_EQ(overlay_half_height(eye), 50.0 * 0.7282157676348547);
     EXPECT_EQ(panel_fraction, static_cast<float>(241.0 / 351.0));
 }
 
 TEST(DrawableModel, ExamplesCanBeDrawn) {
-    EXPECT_EQ(drawable_fault(parse(read_example("ZIV.PAR"))), "");
-    EXPECT_EQ(drawable_fault(parse(read_example("interpretation-eye/ZIV.PAR"))), "");
+    EXPECT_EQ(drawable_fault(parse(example_text("ZIV.PAR"))), "");
+    EXPECT_EQ(drawable_fault(parse(example_text("interpretation-eye/ZIV.PAR"))), "");
 }
 
 TEST(DrawableModel, ModelsWithAnEmptyWorldWindowAreRefused) {
-    const std::string fresh = read_example("ZIV.PAR");
+    const std::string fresh = example_text("ZIV.PAR");
     std::string no_size = fresh;
     no_size.replace(no_size.find("50.0000"), 7, "0.00000");
     std::string flat_retina = fresh;
