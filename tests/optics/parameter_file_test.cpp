@@ -1,4 +1,4 @@
-#include "../support/example_files.h"
+#include "example_files.h"
 #include "parameter_file.h"
 #include "text_file.h"
 

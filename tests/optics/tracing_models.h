@@ -2,7 +2,7 @@
 // section by section.
 #pragma once
 
-#include "../support/example_files.h"
+#include "example_files.h"
 #include "model.h"
 #include "parameter_file.h"
 
