@@ -125,6 +125,10 @@ void application::draw_desktop() const {
 }
 
 void application::redraw() {
+    // The bars keep to the top and bottom rows when the terminal changes its size.
+    rect all = extent();
+    menu_bar_.set_bounds({all.left, all.top, all.right, all.top + 1});
+    status_line_.set_bounds({all.left, all.bottom - 1, all.right, all.bottom});
     draw_desktop();
     status_line_.draw(term_, help_context_, enabled_);
     for (std::size_t i = 0; i < modal_.size(); ++i)

@@ -32,6 +32,7 @@ class menu_bar {
     menu_bar(rect bounds, std::vector<menu_item> items);
 
     const rect& bounds() const { return bounds_; }
+    void set_bounds(rect r) { bounds_ = r; }
     const std::vector<menu_item>& items() const { return items_; }
     void draw(terminal& t, const command_set& enabled) const;
 
@@ -73,6 +74,7 @@ class status_line {
     status_line(rect bounds, std::vector<status_definition> definitions);
 
     const rect& bounds() const { return bounds_; }
+    void set_bounds(rect r) { bounds_ = r; }
     const std::vector<status_definition>& definitions() const { return definitions_; }
     const status_definition* definition_for(int help_context) const;
     // The command of a status key, 0 when the key is not one or its command is disabled.

@@ -45,7 +45,10 @@ void input_line::focus_gained() {
 bool input_line::try_edit(std::string text, std::size_t cursor) {
     if (text.size() > max_length_)
         return false;
-    if (mask_ && !text.empty() && !mask_->accepts_input(text))
+    // A text that no longer fits the mask is refused, unless the old one did not fit
+    // either (a value shown unchanged that the user is correcting).
+    if (mask_ && !text.empty() && !mask_->accepts_input(text) &&
+        (text_.empty() || mask_->accepts_input(text_)))
         return false;
     text_ = std::move(text);
     cursor_ = cursor;
@@ -315,7 +318,11 @@ std::pair<int, int> dialog::origin(rect desktop) const {
 
 void dialog::draw(terminal& t, rect desktop, bool error_style) const {
     auto [top, left] = origin(desktop);
-    canvas c(t, {left, top, left + bounds_.width(), top + bounds_.height()});
+    // Clipped to the desktop, so the menu bar and status line stay visible on a small screen.
+    canvas c =
+        canvas(t, desktop)
+            .sub({left - desktop.left, top - desktop.top, left - desktop.left + bounds_.width(),
+                  top - desktop.top + bounds_.height()});
     style body = error_style ? style::error_dialog : style::dialog;
     for (int row = 0; row < bounds_.height(); ++row)
         c.fill(row, 0, bounds_.width(), ' ', body);
