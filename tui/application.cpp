@@ -46,7 +46,18 @@ void application::run() {
 void application::handle_event(event& ev) {
     if (ev.what == event::kind::key) {
         int command = status_line_.command_of_key(ev.key, help_context_, enabled_);
-        if (command != 0) {
+        if (is_mouse_click(ev.key)) {
+            int row = click_row(ev.key), column = click_column(ev.key);
+            if (row == status_line_.bounds().top)
+                command = status_line_.command_at(column, help_context_, enabled_);
+            int item = row == menu_bar_.bounds().top ? menu_bar_.item_at(column) : -1;
+            if (item >= 0)
+                command = menu_bar_.execute(*this, item, true);
+            if (command != 0)
+                ev = event::command_event(command);
+            else
+                ev.clear();
+        } else if (command != 0) {
             ev = event::command_event(command);
         } else if (is_alt_key(ev.key)) {
             int item = menu_bar_.item_of_letter(alt_letter(ev.key));

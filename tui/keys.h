@@ -22,8 +22,9 @@ enum key_code : int {
     kb_shift_tab,
     kb_f1 = 0x200, // kb_f1 + n - 1 is Fn, n = 1 to 12
     kb_resize = 0x300,
-    kb_closed,           // the keyboard is gone (end of input): views give up
-    kb_alt_base = 0x400, // kb_alt_base + lower-case ASCII letter or digit
+    kb_closed,               // the keyboard is gone (end of input): views give up
+    kb_alt_base = 0x400,     // kb_alt_base + lower-case ASCII letter or digit
+    kb_mouse_base = 0x10000, // a left click: kb_mouse_base + row * 1024 + column
 };
 
 constexpr int function_key(int n) {
@@ -40,6 +41,18 @@ constexpr char alt_letter(int key) {
 }
 constexpr bool is_printable(int key) {
     return key >= 32 && key < 127;
+}
+constexpr int mouse_click(int row, int column) {
+    return kb_mouse_base + row * 1024 + column;
+}
+constexpr bool is_mouse_click(int key) {
+    return key >= kb_mouse_base;
+}
+constexpr int click_row(int key) {
+    return (key - kb_mouse_base) / 1024;
+}
+constexpr int click_column(int key) {
+    return (key - kb_mouse_base) % 1024;
 }
 
 // Lower-case form of a hot letter, for comparisons.

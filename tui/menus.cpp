@@ -51,6 +51,15 @@ int menu_bar::item_of_letter(char letter) const {
     return -1;
 }
 
+int menu_bar::item_at(int column) const {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        int x = column_of(static_cast<int>(i));
+        if (column >= x - 1 && column <= x + shown_length(items_[i].text))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 rect menu_bar::dropdown_bounds(int top) const {
     const auto& sub = items_[top].items;
     int width = 0;
@@ -166,6 +175,37 @@ int menu_bar::execute(application& app, int start, bool open) {
                 done = true;
             }
         };
+        if (is_mouse_click(key)) {
+            int row = click_row(key), column = click_column(key);
+            if (row == bounds_.top) {
+                int idx = item_at(column);
+                if (idx < 0) {
+                    done = true;
+                } else {
+                    open_ = true;
+                    enter_top(idx);
+                    const menu_item& m = items_[idx];
+                    if (m.what == menu_item::kind::command && enabled.has(m.command)) {
+                        result = m.command;
+                        done = true;
+                    }
+                }
+                continue;
+            }
+            rect b = open_ && is_sub() ? dropdown_bounds(selected_) : rect{};
+            if (row >= b.top && row < b.bottom && column >= b.left && column < b.right) {
+                int i = row - b.top - 1;
+                if (i >= 0 && i < static_cast<int>(top.items.size()) &&
+                    top.items[i].what == menu_item::kind::command &&
+                    enabled.has(top.items[i].command)) {
+                    result = top.items[i].command;
+                    done = true;
+                }
+                continue;
+            }
+            done = true; // a click outside the menu closes it
+            continue;
+        }
         switch (key) {
         case kb_closed:
         case kb_f1 + 9:
@@ -247,6 +287,20 @@ int status_line::command_of_key(int key, int help_context, const command_set& en
     for (const auto& item : d->items)
         if (item.key == key)
             return enabled.has(item.command) ? item.command : 0;
+    return 0;
+}
+
+int status_line::command_at(int column, int help_context, const command_set& enabled) const {
+    const status_definition* d = definition_for(help_context);
+    if (d == nullptr)
+        return 0;
+    int x = bounds_.left + 1;
+    for (const auto& item : d->items) {
+        int w = shown_length(item.text);
+        if (column >= x && column < x + w)
+            return enabled.has(item.command) ? item.command : 0;
+        x += w + 2;
+    }
     return 0;
 }
 

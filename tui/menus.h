@@ -38,6 +38,8 @@ class menu_bar {
 
     // The top item whose hot letter this is, or -1.
     int item_of_letter(char letter) const;
+    // The top item drawn at a screen column, or -1.
+    int item_at(int column) const;
     // Runs the menu from top item `start`, its submenu opened when `open`; returns the
     // chosen enabled command, or 0 when the menu was left.
     int execute(application& app, int start, bool open);
@@ -79,6 +81,8 @@ class status_line {
     const status_definition* definition_for(int help_context) const;
     // The command of a status key, 0 when the key is not one or its command is disabled.
     int command_of_key(int key, int help_context, const command_set& enabled) const;
+    // The same for a click at a screen column.
+    int command_at(int column, int help_context, const command_set& enabled) const;
     void draw(terminal& t, int help_context, const command_set& enabled) const;
 
   private:

@@ -101,6 +101,8 @@ const cchar_t* glyph_char(glyph g) {
         return WACS_LARROW;
     case glyph::arrow_right:
         return WACS_RARROW;
+    case glyph::close_mark:
+        return WACS_BLOCK;
     default:
         return nullptr;
     }
@@ -118,6 +120,8 @@ ncurses_terminal::ncurses_terminal() {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     set_escdelay(25);
+    mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+    mouseinterval(0);
     if (has_colors()) {
         start_color();
         colours = true;
@@ -227,6 +231,13 @@ int ncurses_terminal::read_key() {
             return kb_end;
         case KEY_RESIZE:
             return kb_resize;
+        case KEY_MOUSE: {
+            MEVENT m{};
+            if (getmouse(&m) == OK && (m.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0 &&
+                m.y >= 0 && m.x >= 0 && m.x < 1024)
+                return mouse_click(m.y, m.x);
+            continue;
+        }
         default:
             break;
         }

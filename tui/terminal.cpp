@@ -113,8 +113,8 @@ void memory_terminal::put_text(int row, int column, std::string_view text, style
 }
 
 void memory_terminal::put_glyph(int row, int column, glyph g, style s) {
-    static constexpr char ascii[] = {'-', '|', '+', '+', '+', '+', '+', '+', '=', '|',
-                                     '+', '+', '+', '+', ' ', ' ', ' ', '*', '<', '>'};
+    static constexpr char ascii[] = {'-', '|', '+', '+', '+', '+', '+', '+', '=', '|', '+',
+                                     '+', '+', '+', ' ', ' ', ' ', '*', '<', '>', '#'};
     put_text(row, column, std::string_view(&ascii[static_cast<int>(g)], 1), s);
 }
 

@@ -62,6 +62,7 @@ enum class glyph : std::uint8_t {
     bullet,      // a pressed radio button
     arrow_left,  // more text to the left of an input line
     arrow_right, // ... to the right
+    close_mark,  // inside the close icon of a dialog frame
 };
 
 struct rect {

@@ -194,6 +194,17 @@ bool cluster::handle_key(int key) {
     }
 }
 
+void cluster::click(int row, int column) {
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+        auto [r, c] = position(i);
+        if (r == row && column >= c && column < c + 5 + shown_length(items_[i])) {
+            current_ = i;
+            press(i);
+            return;
+        }
+    }
+}
+
 control* cluster::hot_target(char letter) {
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         char hot = hot_letter_of(items_[i]);
@@ -267,7 +278,33 @@ int dialog::press(control& button_control, application& app) {
     return valid(command, app) ? command : 0;
 }
 
+int dialog::click(int row, int column, application& app) {
+    auto [top, left] = origin(app.desktop_extent());
+    int r = row - top, c = column - left;
+    if (r == 0 && c >= 2 && c <= 4)
+        return cm_cancel; // the close icon
+    for (auto& ctl : controls_) {
+        const rect& b = ctl->bounds();
+        if (r < b.top || r >= b.bottom || c < b.left || c >= b.right)
+            continue;
+        control* target = ctl.get();
+        if (const auto* l = dynamic_cast<const label*>(target))
+            target = l->link();
+        if (target == nullptr || !target->focusable())
+            return 0;
+        focus(target);
+        if (target->command() != 0)
+            return press(*target, app);
+        if (auto* group = dynamic_cast<cluster*>(target); group != nullptr && group == ctl.get())
+            group->click(r - b.top, c - b.left);
+        return 0;
+    }
+    return 0;
+}
+
 int dialog::handle_key(int key, application& app) {
+    if (is_mouse_click(key))
+        return click(click_row(key), click_column(key), app);
     switch (key) {
     case kb_esc:
     case kb_closed:
@@ -328,10 +365,14 @@ void dialog::draw(terminal& t, rect desktop, bool error_style) const {
         c.fill(row, 0, bounds_.width(), ' ', body);
     c.frame({0, 0, bounds_.width(), bounds_.height()}, true,
             error_style ? style::error_frame : style::dialog_frame);
+    style frame_style = error_style ? style::error_frame : style::dialog_frame;
+    c.text(0, 2, "[", frame_style);
+    c.glyph_at(0, 3, glyph::close_mark, frame_style);
+    c.text(0, 4, "]", frame_style);
     if (!title_.empty()) {
         std::string t_text = " " + title_ + " ";
         int w = static_cast<int>(t_text.size());
-        c.text(0, std::max((bounds_.width() - w) / 2, 1), t_text,
+        c.text(0, std::max((bounds_.width() - w) / 2, 6), t_text,
                error_style ? style::error_frame : style::dialog_frame);
     }
     for (const auto& ctl : controls_) {

@@ -134,6 +134,8 @@ class cluster : public control {
     transfer_entry get_data() const override { return value_; }
     void set_data(const transfer_entry& e) override;
     control* hot_target(char letter) override;
+    // A click inside the group presses the item under it.
+    void click(int row, int column);
 
     std::uint16_t value() const { return value_; }
     int current() const { return current_; }
@@ -215,6 +217,7 @@ class dialog {
 
   private:
     int press(control& button_control, application& app);
+    int click(int row, int column, application& app);
     bool valid(int command, application& app);
     void move_focus(int step);
     rect bounds_;

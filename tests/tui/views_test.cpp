@@ -164,6 +164,15 @@ TEST_F(DialogTest, DrawsTitleLabelsAndFieldsAtTheirBounds) {
     EXPECT_EQ(term.row_text(top + 8).substr(left + 22, 9), " (*) None");
 }
 
+TEST_F(DialogTest, MouseClicksPressButtonsItemsAndTheCloseIcon) {
+    // The dialog stands at row 5, column 15 of an 80 by 25 screen.
+    EXPECT_EQ(run({mouse_click(5 + 6 + 1, 15 + 22 + 6), mouse_click(5 + 11, 15 + 12)}), cm_ok);
+    EXPECT_EQ(word(3), 1); // "Far" clicked
+    EXPECT_EQ(run({mouse_click(5, 15 + 3)}), cm_cancel);
+    EXPECT_EQ(run({mouse_click(5 + 2, 15 + 20), kb_enter}), cm_ok); // label of "Count"
+    EXPECT_EQ(d->focused(), d->controls()[2].get());
+}
+
 TEST(InputLine, ScrollsLongTextAndKeepsMaxLength) {
     input_line line(rect{0, 0, 8, 1}, 10, std::nullopt);
     line.set_data(std::string("abcdefghijkl"));
@@ -173,6 +182,19 @@ TEST(InputLine, ScrollsLongTextAndKeepsMaxLength) {
     memory_terminal t(1, 8);
     line.draw(canvas(t, {0, 0, 8, 1}), true);
     EXPECT_EQ(t.row_text(0), "<fghij  "); // the cursor after the last character
+}
+
+TEST(InputLine, ShownValueOutsideTheMaskCanBeCorrected) {
+    input_line line(rect{0, 0, 14, 1}, 20, picture_mask(signed_3));
+    line.set_data(std::string("1234.5"));
+    line.focus_gained();
+    EXPECT_FALSE(line.valid());
+    line.handle_key(kb_home);
+    line.handle_key(kb_delete); // still outside the mask, but closer: allowed
+    EXPECT_EQ(line.text(), "234.5");
+    EXPECT_TRUE(line.valid());
+    line.handle_key('9'); // "9234.5" no longer fits: refused now that the text fits
+    EXPECT_EQ(line.text(), "234.5");
 }
 
 class AppTest : public ::testing::Test {
@@ -232,6 +254,15 @@ TEST_F(AppTest, DimmedItemsAndKeysAreDrawnDimmed) {
     ASSERT_NE(p, std::string::npos);
     EXPECT_EQ(term.style_at(24, static_cast<int>(p)), style::status_disabled);
     EXPECT_EQ(term.style_at(24, static_cast<int>(status.find("F2 Run"))), style::status_hot);
+}
+
+TEST_F(AppTest, MouseClicksOnTheBarsIssueCommands) {
+    // Status key "F2 Run" at columns 13 to 18 of the last row; "F3 Off" is dimmed.
+    term.push_keys({mouse_click(24, 14), mouse_click(24, 22), mouse_click(0, 2), mouse_click(2, 3),
+                    mouse_click(0, 2), mouse_click(10, 40), mouse_click(0, 9)});
+    app.run();
+    // File opened and "Open" clicked; File opened and closed by a click outside; Quick.
+    EXPECT_EQ(app.commands, std::vector<int>({110, 100, 102}));
 }
 
 TEST_F(AppTest, SuspendAndResumeGiveTheTerminalAwayAndRedraw) {
