@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace ziv::tui {
 namespace {
@@ -17,6 +18,10 @@ struct match_case {
     const char* text;
     picture_match expected;
 };
+
+void PrintTo(const match_case& c, std::ostream* os) {
+    *os << c.mask << " \"" << c.text << "\"";
+}
 
 class PictureMatch : public ::testing::TestWithParam<match_case> {};
 
