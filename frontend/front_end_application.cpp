@@ -32,10 +32,9 @@ front_end_application::front_end_application(tui::terminal& t)
 front_end_application::front_end_application(tui::terminal& t, platform_services services)
     : tui::application(t), services_(std::move(services)) {
     initialise();
-    tui::command_set enabled = enabled_commands();
-    set_initial_presence(enabled);
-    disable_commands(presence_commands());
-    enable_commands(enabled);
+    // No spectacle, contact or artificial lens; the natural eye lens present.
+    disable_commands(optional_element_commands());
+    enable_commands({cm_eye_lens});
     model_ = initial_model_state();
 }
 
