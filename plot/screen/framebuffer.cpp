@@ -259,7 +259,7 @@ int set_video_mode(int mode) {
                 std::error_code ec;
                 const auto where = std::filesystem::absolute("ZIV.PNG", ec);
                 std::cerr << "The picture is in " << (ec ? std::string("ZIV.PNG") : where.string())
-                          << '\n';
+                          << "; press Enter to go on\n";
             } else {
                 std::cerr << "ZIV.PNG: " << std::strerror(errno) << '\n';
             }

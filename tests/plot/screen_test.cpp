@@ -337,7 +337,7 @@ TEST_F(PlotTest, WithoutADisplayThePictureIsWrittenAsPngBeforeTheWait) {
     ::close(saved);
     std::clearerr(stdin);
     const std::string where = (std::filesystem::current_path() / "ZIV.PNG").string();
-    EXPECT_EQ(err, "The picture is in " + where + "\n");
+    EXPECT_EQ(err, "The picture is in " + where + "; press Enter to go on\n");
     const PngImage image = read_png("ZIV.PNG");
     EXPECT_EQ(image.width, 1024);
     EXPECT_EQ(image.height, 768);
