@@ -370,12 +370,13 @@ void out_font_text(std::string_view text) {
 
 void clear_screen_area(int) {
     ScreenState& s = state();
-    if (!s.graphics)
+    // A viewport wholly off the screen clears nothing (and its rows index no pixels).
+    if (!s.graphics || s.cx1 < s.cx0)
         return;
     Framebuffer& fb = framebuffer();
     for (int y = s.cy0; y <= s.cy1; ++y)
         std::fill_n(fb.pixels.begin() + static_cast<std::ptrdiff_t>(y) * fb.width + s.cx0,
-                    std::max(0, s.cx1 - s.cx0 + 1), std::uint8_t{0});
+                    s.cx1 - s.cx0 + 1, std::uint8_t{0});
     if (s.windowed)
         detail::refresh_window();
 }

@@ -148,6 +148,15 @@ TEST_F(Screen, ClearFillsTheViewportOnlyWithTheBackground) {
     screen::clear_screen_area(1);
     EXPECT_EQ(count_pixels(0, 0, 0, 639, 479), 20 * 20);
     EXPECT_EQ(count_pixels(0, 10, 20, 29, 39), 20 * 20);
+    // Viewports reaching past the screen's edges clear only what lies on the screen.
+    screen::set_viewport(620, 470, 900, 800);
+    screen::clear_screen_area(1);
+    EXPECT_EQ(count_pixels(0, 0, 0, 639, 479), 20 * 20 + 20 * 10);
+    screen::set_viewport(30000, 30000, 32767, 32767);
+    screen::clear_screen_area(1);
+    screen::set_viewport(-32768, 479, -1, 479);
+    screen::clear_screen_area(1);
+    EXPECT_EQ(count_pixels(0, 0, 0, 639, 479), 20 * 20 + 20 * 10);
 }
 
 TEST_F(Screen, PaletteIsTheStandardOneWithABlueBackground) {
