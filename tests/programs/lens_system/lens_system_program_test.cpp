@@ -284,13 +284,16 @@ TEST_P(UndrawableModel, StopsInTextModeBeforeAnyPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, UndrawableModel,
-    ::testing::Values(UndrawableCase{"missing_file", std::nullopt,
-                                     "Error: the model has no retina"},
-                      UndrawableCase{"closed_pupil",
-                                     [] {
-                                         std::string t = example_text("ZIV.PAR");
-                                         t.replace(t.find("1.0000        13.0000"), 6, "0.0000");
-                                         return t;
-                                     }(),
-                                     "Error: the pupil radius must be greater than 0"}),
+    ::testing::Values(
+        UndrawableCase{"missing_file", std::nullopt, "Error: the model has no retina"},
+        UndrawableCase{"closed_pupil",
+                       [] {
+                           std::string t = example_text("ZIV.PAR");
+                           t.replace(t.find("1.0000        13.0000"), 6, "0.0000");
+                           return t;
+                       }(),
+                       "Error: the pupil radius must be greater than 0"},
+        // Far more rays than memory holds: refused before any is traced.
+        UndrawableCase{"too_many_rays", with_options(example_text("ZIV.PAR"), 1, 999999999),
+                       "Error: more than 100000 rays per object point"}),
     [](const auto& info) { return std::string(info.param.name); });
