@@ -11,11 +11,12 @@ bool is_surface(const Model& model, int k) {
     return k >= 1 && k <= model.model_control.surface_count && k <= max_surfaces;
 }
 
-// Gullstrand's eye lens, near (accommodated) and far (relaxed).
+// Gullstrand's eye lens: near (accommodated) values and their change towards far (relaxed),
+// far 3.6, 4.146, 6.565, 7.2 and 10.0, 7.911, -5.76, -6.0.
 constexpr double near_position[4] = {3.2, 3.8725, 6.5725, 7.2};
-constexpr double far_position[4] = {3.6, 4.146, 6.565, 7.2};
+constexpr double position_change[4] = {0.4, 0.2735, -0.0075, 0.0};
 constexpr double near_radius[4] = {5.33, 2.655, -2.655, -5.33};
-constexpr double far_radius[4] = {10.0, 7.911, -5.76, -6.0};
+constexpr double radius_change[4] = {4.67, 5.256, -3.105, -0.67};
 
 // Radius k := value and its curvature centre again; nothing for a surface the model lacks.
 void set_radius(Model& model, int k, double value) {
@@ -85,8 +86,8 @@ std::vector<double> fit_start_values(const Model& model) {
 EyeLensShape accommodated_eye_lens(double accommodation) {
     EyeLensShape shape{};
     for (int j = 0; j < 4; ++j) {
-        shape.position[j] = near_position[j] + accommodation * (far_position[j] - near_position[j]);
-        shape.radius[j] = near_radius[j] + accommodation * (far_radius[j] - near_radius[j]);
+        shape.position[j] = near_position[j] + position_change[j] * accommodation;
+        shape.radius[j] = near_radius[j] + radius_change[j] * accommodation;
     }
     return shape;
 }

@@ -166,6 +166,23 @@ TEST(FitParameters, AccommodationGivesTheGullstrandEyeLensStates) {
     }
 }
 
+TEST(FitParameters, AccommodationUsesTheChangeCoefficientsToTheLastBit) {
+    // near + change * A with the changes as written; near + A * (far - near) differs in the
+    // last bit at these A for some of the surfaces.
+    for (const double a : {0.7, 1.7, 2.0}) {
+        SCOPED_TRACE("A = " + std::to_string(a));
+        const EyeLensShape shape = accommodated_eye_lens(a);
+        EXPECT_EQ(shape.position[0], 3.2 + 0.4 * a);
+        EXPECT_EQ(shape.position[1], 3.8725 + 0.2735 * a);
+        EXPECT_EQ(shape.position[2], 6.5725 - 0.0075 * a);
+        EXPECT_EQ(shape.position[3], 7.2);
+        EXPECT_EQ(shape.radius[0], 5.33 + 4.67 * a);
+        EXPECT_EQ(shape.radius[1], 2.655 + 5.256 * a);
+        EXPECT_EQ(shape.radius[2], -2.655 - 3.105 * a);
+        EXPECT_EQ(shape.radius[3], -5.33 - 0.67 * a);
+    }
+}
+
 TEST(FitParameters, RetinaPositionMovesRetinaPicturePlaneAndWeightPointTogether) {
     Model m = parse_model(replaced(fresh_start(7), "'weight'\n 1.0 0.0", "'weight'\n 1.0 10.0"));
     EXPECT_NEAR(m.weight_data.weight_point.y, -1.9970, 5e-5);
