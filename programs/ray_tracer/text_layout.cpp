@@ -39,12 +39,10 @@ std::string format_fixed_field(double value, int width, int decimals) {
     char buffer[80];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     std::string text(buffer);
-    bool negative = text.front() == '-';
-    if (negative)
+    if (text.front() == '-')
         text.erase(0, 1);
-    // A value that rounds to zero shows no sign.
-    if (text.find_first_not_of("0.") == std::string::npos)
-        negative = false;
+    // Every negative value keeps its sign, also one that rounds to zero; -0 shows none.
+    const bool negative = value < 0.0;
     // Below 1 in magnitude the text begins with the point.
     if (text.size() > 1 && text[0] == '0' && text[1] == '.')
         text.erase(0, 1);

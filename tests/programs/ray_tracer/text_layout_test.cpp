@@ -26,7 +26,10 @@ TEST(FixedField, RoundsRightJustifiesAndDropsTheLeadingZero) {
         FixedCase{1.23456, 7, 4, " 1.2346"},        // rounded, not truncated
         FixedCase{0.99996, 7, 4, " 1.0000"},        // rounds up to 1: keeps its digit
         FixedCase{0.0, 7, 4, "  .0000"},            //
-        FixedCase{-0.00001, 7, 4, "  .0000"},       // rounds to zero: no sign
+        FixedCase{-0.00001, 7, 4, " -.0000"},       // negative, though it rounds to zero
+        FixedCase{-0.0, 7, 4, "  .0000"},           // negative zero: no sign
+        FixedCase{-0.04, 4, 1, " -.0"},             //
+        FixedCase{-0.04, 2, 1, "**"},               // the sign needs its column
         FixedCase{-1000.3334, 10, 4, "-1000.3334"}, // exactly fills its field
         FixedCase{-1000000.0, 9, 1, "*********"},   // needs 10 columns
         FixedCase{99999999.96, 9, 1, "*********"},  // overflows by rounding
