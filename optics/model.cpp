@@ -83,7 +83,10 @@ void derive_curvature_centre(Model& model, int n) {
         return;
     }
     // A contact lens without a cornea has nothing to turn with: it keeps its own rotation.
-    s.curvature_centre[n] = rotate_axis_point(s.position[n] + s.radius[n], s.centre[n], s.angle[n]);
+    // The axis point position + radius turned about the centre, with d taken as
+    // centre - position - radius (left to right: the last bit depends on it).
+    const double d = s.centre[n] - s.position[n] - s.radius[n];
+    s.curvature_centre[n] = {0.0, d * std::sin(s.angle[n]), s.centre[n] - d * std::cos(s.angle[n])};
 }
 
 void derive_curvature_centres(Model& model) {

@@ -119,14 +119,15 @@ Vec3 chief_ray_aiming(const Model& model, Sampling& sampling, int n) {
 }
 
 void random_walk_sampling(const Model& model, Sampling& sampling, int n, Vec3& aim_vector) {
-    const double side = model.math_constants.sqrt_pi * model.iris_geometry.iris.radius;
+    const double sqrt_pi = model.math_constants.sqrt_pi;
+    const double r = model.iris_geometry.iris.radius;
     for (int traces = 0;; ++traces) {
         if (traces >= max_traces_per_ray)
             error_stop("Error: no further ray of an object point passes the pupil");
         const double u1 = uniform_random(sampling.generator, sampling.random_seed);
-        const double t1 = aim_vector.x + (u1 - 0.5) * side;
+        const double t1 = aim_vector.x + (u1 - 0.5) * sqrt_pi * r;
         const double u2 = uniform_random(sampling.generator, sampling.random_seed);
-        const double t2 = aim_vector.y + (u2 - 0.5) * side;
+        const double t2 = aim_vector.y + (u2 - 0.5) * sqrt_pi * r;
         const Vec3 trial{t1, t2, aim_vector.z};
         trace_aim(model, sampling, n, trial, 0);
         if (sampling.ray_path.ray_blocked != 1) {

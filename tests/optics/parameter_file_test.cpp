@@ -91,6 +91,29 @@ TEST(DerivationRules, RotationExamples) {
     expect_vec(m.iris_geometry.iris.rotated_vertex, 0, 10, 13);
 }
 
+// d = centre - position - radius, subtracted from the left: for the eye lens front of the
+// fresh-start model (3.2, 5.33, centre 13) centre - (position + radius) is one bit off.
+TEST(DerivationRules, CurvatureCentreExactToTheLastBit) {
+    const Model m = parse(example_text("ZIV.PAR"));
+    const auto& s = m.surface_table;
+    for (int n = 1; n <= m.model_control.surface_count; ++n) {
+        const double d = s.centre[n] - s.position[n] - s.radius[n];
+        EXPECT_EQ(s.curvature_centre[n].z, s.centre[n] - d) << "surface " << n;
+        EXPECT_EQ(s.curvature_centre[n].y, 0.0) << "surface " << n;
+    }
+    ASSERT_NE(s.centre[3] - s.position[3] - s.radius[3],
+              s.centre[3] - (s.position[3] + s.radius[3]))
+        << "the case shows no rounding";
+    EXPECT_EQ(s.curvature_centre[3].z, 13.0 - ((13.0 - 3.2) - 5.33));
+
+    Model turned = m;
+    turned.surface_table.angle[3] = 7.0 * deg;
+    derive_curvature_centre(turned, 3);
+    const double d = 13.0 - 3.2 - 5.33;
+    EXPECT_EQ(turned.surface_table.curvature_centre[3].y, d * std::sin(7.0 * deg));
+    EXPECT_EQ(turned.surface_table.curvature_centre[3].z, 13.0 - d * std::cos(7.0 * deg));
+}
+
 TEST(DerivationRules, WeightPointOnTheTurnedRetina) {
     struct Case {
         double retina_angle, weight_angle, y, z;

@@ -125,6 +125,41 @@ TEST(SampleObjectPoint, WithoutCorneaNoRayIsAimedOrRejected) {
     EXPECT_EQ(replay.index_state, s.generator.index_state);
 }
 
+// The offset of a trial is (u - 0.5) * sqrt(pi) * r, multiplied from the left: with a pupil
+// radius of 1.3 taking sqrt(pi) * r first changes the last bit of both first offsets.
+TEST(RandomWalkSampling, TrialOffsetIsMultipliedFromTheLeft) {
+    HandModel h;
+    h.iris(3.0, 1.3).section(ElementKind::retina).surface(24.0, -11.5, 1.0);
+    Model m = h.build();
+    m.model_control.number_of_rays = 2;
+    m.model_control.object_point_count = 1;
+    m.plane_geometry.object_point_z[1] = -100.0;
+    const double sqrt_pi = m.math_constants.sqrt_pi;
+    const double r = m.iris_geometry.iris.radius;
+    UniformRandom replay;
+    int seed = 0;
+    const double u1 = uniform_random(replay, seed);
+    const double u2 = uniform_random(replay, seed);
+    const Vec3 start{0.0, 0.0, 103.0};
+    const Vec3 expected{start.x + (u1 - 0.5) * sqrt_pi * r, start.y + (u2 - 0.5) * sqrt_pi * r,
+                        start.z};
+    ASSERT_NE(expected.x, start.x + (u1 - 0.5) * (sqrt_pi * r)) << "the case shows no rounding";
+    ASSERT_NE(expected.y, start.y + (u2 - 0.5) * (sqrt_pi * r)) << "the case shows no rounding";
+
+    Sampling s;
+    s.keeps_ray_directions = true;
+    s.prepare(m);
+    Vec3 aim = start;
+    random_walk_sampling(m, s, 1, aim);
+    EXPECT_TRUE(same(aim, expected));
+
+    Sampling stored;
+    stored.keeps_ray_directions = true;
+    stored.prepare(m);
+    sample_object_point(m, stored, 1);
+    EXPECT_TRUE(same(stored.ray_directions.at(1, 2), unit(expected)));
+}
+
 // Every trial, rejected or not, draws two numbers: the stream after one object point is the
 // fresh stream advanced by twice the number of trial traces.
 TEST(SampleObjectPoint, RejectedTrialsConsumeTwoNumbersEach) {
