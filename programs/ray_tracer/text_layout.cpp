@@ -26,6 +26,28 @@ std::string text_in_width(std::string_view text, int width) {
     return std::string(w - text.size(), ' ') + std::string(text);
 }
 
+// The printf digits of a double carry 40 places beyond those shown: enough to tell an exact
+// tie, which printf would round to even, from its neighbours.
+constexpr int guard_digits = 40;
+
+// Keeps the first `keep` digits of a digit string, rounded half away from zero on the digits
+// that follow; true when the carry adds a leading digit.
+bool round_digits(std::string& digits, std::size_t keep) {
+    const bool up = keep < digits.size() && digits[keep] >= '5';
+    digits.resize(keep);
+    if (!up)
+        return false;
+    for (std::size_t k = keep; k-- > 0;) {
+        if (digits[k] != '9') {
+            ++digits[k];
+            return false;
+        }
+        digits[k] = '0';
+    }
+    digits.insert(0, 1, '1');
+    return true;
+}
+
 } // namespace
 
 std::string format_fixed_field(double value, int width, int decimals) {
@@ -36,11 +58,15 @@ std::string format_fixed_field(double value, int width, int decimals) {
     // Wider than any field: the digits alone would not fit.
     if (std::fabs(value) >= 1.0e30)
         return std::string(static_cast<std::size_t>(width), '*');
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text(buffer);
-    if (text.front() == '-')
-        text.erase(0, 1);
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals + guard_digits, std::fabs(value));
+    const std::string exact(buffer);
+    const std::size_t point = exact.find('.');
+    std::string digits = exact.substr(0, point) + exact.substr(point + 1);
+    const std::size_t integer_digits = point + (round_digits(digits, point + decimals) ? 1 : 0);
+    std::string text = digits.substr(0, integer_digits);
+    if (decimals > 0)
+        text += "." + digits.substr(integer_digits);
     // Every negative value keeps its sign, also one that rounds to zero; -0 shows none.
     const bool negative = value < 0.0;
     // Below 1 in magnitude the text begins with the point.
@@ -57,15 +83,20 @@ std::string format_exponent_field(double value) {
         return std::string(width, '*');
     if (value == 0.0)
         return right_justified(".0000E+00", width);
-    // d.ddde+XX is the value rounded to four significant digits; .dddd carries one more power.
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.3e", std::fabs(value));
+    // d.ddd...e+XX: four significant digits rounded half away from zero; .dddd carries one
+    // more power.
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer, "%.*e", 3 + guard_digits, std::fabs(value));
     const std::string text(buffer);
     const std::size_t e = text.find('e');
-    const int exponent = std::atoi(text.c_str() + e + 1) + 1;
+    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    int exponent = std::atoi(text.c_str() + e + 1) + 1;
+    if (round_digits(digits, 4)) {
+        digits.resize(4);
+        ++exponent;
+    }
     if (std::abs(exponent) > 99)
         return std::string(width, '*');
-    const std::string digits = text.substr(0, 1) + text.substr(2, 3);
     char exponent_text[8];
     std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+',
                   std::abs(exponent));

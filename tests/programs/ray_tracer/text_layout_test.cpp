@@ -34,6 +34,12 @@ TEST(FixedField, RoundsRightJustifiesAndDropsTheLeadingZero) {
         FixedCase{-1000000.0, 9, 1, "*********"},   // needs 10 columns
         FixedCase{99999999.96, 9, 1, "*********"},  // overflows by rounding
         FixedCase{50.0, 9, 2, "    50.00"},         //
+        FixedCase{0.0625, 9, 3, "     .063"},       // an exact tie rounds away from zero
+        FixedCase{-0.0625, 9, 3, "    -.063"},      //
+        FixedCase{50.125, 9, 2, "    50.13"},       //
+        FixedCase{0.03125, 11, 4, "      .0313"},   //
+        FixedCase{2.00005, 7, 4, " 2.0000"},        // binary value just below the tie
+        FixedCase{9.99996, 7, 4, "10.0000"},        // the carry adds a digit
         FixedCase{2.0, 9, 3, "    2.000"}};
     for (const FixedCase& c : cases)
         EXPECT_EQ(format_fixed_field(c.value, c.width, c.decimals), c.text)
@@ -53,6 +59,9 @@ TEST(ExponentField, ShowsFourSignificantDigitsAfterThePoint) {
         ExponentCase{0.5, "   .5000E+00"},
         ExponentCase{-0.000123456, "  -.1235E-03"},
         ExponentCase{9.99996, "   .1000E+02"}, // rounding carries into the exponent
+        ExponentCase{1.0625, "   .1063E+01"},  // an exact tie rounds away from zero
+        ExponentCase{-12.125, "  -.1213E+02"}, //
+        ExponentCase{0.99995, "   .1000E+01"}, // binary value just above the tie
         ExponentCase{1.0e-99, "   .1000E-98"},
         ExponentCase{1.0e120, "************"},
         ExponentCase{std::numeric_limits<double>::quiet_NaN(), "************"},
