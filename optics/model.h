@@ -11,6 +11,8 @@ namespace ziv {
 constexpr int max_sections = 31;
 constexpr int max_surfaces = 40;
 constexpr int max_object_points = 500;
+// Rays per object point that a program accepts; far above what any picture needs.
+constexpr int max_number_of_rays = 100000;
 
 struct Vec3 {
     double x = 0.0, y = 0.0, z = 0.0;

@@ -29,8 +29,7 @@ class Reader {
             if (!in_.read_header(keyword))
                 break;
             if (k >= max_sections)
-                throw ReadError(in_.name() + ": more than " + std::to_string(max_sections) +
-                                " sections");
+                fail("more than " + std::to_string(max_sections) + " sections");
             m_.element_names.element_name[k] = keyword;
             const ElementKind kind = element_kind_of(keyword);
             m_.element_names.element_kind[k] = kind;
@@ -54,8 +53,11 @@ class Reader {
             mc.optimize_target = v[1];
             mc.number_of_rays = v[2];
             if (mc.number_of_rays < 0)
-                throw ReadError(in_.name() + ": the number of rays must not be negative, found " +
-                                std::to_string(mc.number_of_rays));
+                fail("the number of rays must not be negative, found " +
+                     std::to_string(mc.number_of_rays));
+            if (mc.number_of_rays > max_number_of_rays)
+                fail("more than " + std::to_string(max_number_of_rays) +
+                     " rays per object point, found " + std::to_string(mc.number_of_rays));
             break;
         }
         case ElementKind::object_plane:
@@ -114,18 +116,22 @@ class Reader {
     void read_surfaces(int count, const std::string& keyword, int& j) {
         SurfaceTable& s = m_.surface_table;
         for (int i = 0; i < count; ++i) {
-            if (j >= max_surfaces)
-                throw ReadError(in_.name() + ": more than " + std::to_string(max_surfaces) +
-                                " surfaces");
-            ++j;
             double v[5];
             in_.read_values(v, keyword);
+            if (j >= max_surfaces)
+                fail("more than " + std::to_string(max_surfaces) + " surfaces");
+            ++j;
             s.position[j] = v[0];
             s.radius[j] = v[1];
             s.refractive_index[j] = v[2];
             s.centre[j] = v[3];
             s.angle[j] = degrees_to_radians(v[4], m_.math_constants.pi);
         }
+    }
+
+    // A limit of the model exceeded, named with the line reached.
+    [[noreturn]] void fail(const std::string& what) const {
+        throw ReadError(in_.name() + ":" + std::to_string(in_.line()) + ": " + what);
     }
 
     Model& m_;

@@ -31,6 +31,8 @@ class TextInput {
     void read_values(std::span<double> values, std::string_view context);
 
     const std::string& name() const { return name_; }
+    // The line reached: that of the header or value read last.
+    int line() const { return line_; }
 
   private:
     enum class Kind { integer, real };

@@ -82,9 +82,6 @@ struct AxisWindow {
 // one view or in each of two views.
 AxisWindow lens_system_window(const Model& model);
 
-// Rays per object point that the views can hold; the front end writes at most 100.
-constexpr int max_rays_per_point = 100000;
-
 // Why the model cannot be drawn, as its "Error: ..." line; empty when it can.
 std::string lens_system_model_error(const Model& model);
 

@@ -99,8 +99,6 @@ std::string lens_system_model_error(const Model& model) {
         return "Error: the interpretation eye needs a retina and a cornea";
     if (!(model.iris_geometry.iris.radius > 0.0))
         return "Error: the pupil radius must be greater than 0";
-    if (mc.number_of_rays > max_rays_per_point)
-        return "Error: more than " + std::to_string(max_rays_per_point) + " rays per object point";
     const AxisWindow w = lens_system_window(model);
     if (!(w.z_right > w.z_left) || !std::isfinite(w.z_right - w.z_left))
         return mc.display_object == 1 ? "Error: the retina must lie behind the object plane"

@@ -227,7 +227,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"values_run_together", "'retina'\n1 2 3 4 1234567890.1234-5.0000\n", 0, 0,
                     "two values run together"},
         ReadingCase{"missing_closing_quote", "'retina\n1 2 3 4 5\n", 0, 0, "closing quote"},
-        ReadingCase{"negative_number_of_rays", "'options'\n0 0 -5\n", 0, 0, "negative"},
+        ReadingCase{"negative_number_of_rays", "'options'\n0 0 -5\n", 0, 0,
+                    "ZIV.PAR:2: the number of rays must not be negative"},
+        ReadingCase{"most_rays", "'options'\n0 0 100000\n", 0, 0, nullptr},
+        ReadingCase{"too_many_rays", "'options'\n0 0 100001\n", 0, 0,
+                    "ZIV.PAR:2: more than 100000 rays per object point, found 100001"},
         ReadingCase{"integer_out_of_range", "'options'\n0 0 99999999999\n", 0, 0, "out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -249,14 +253,23 @@ TEST(ReadingRules, LastOccurrenceOfASingleSectionCounts) {
 }
 
 TEST(ReadingLimits, TooManySectionsOrSurfacesAreRefused) {
+    const auto message_of = [](const std::string& text) {
+        try {
+            parse(text);
+        } catch (const ReadError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
     std::string sections;
     for (int i = 0; i < 32; ++i)
         sections += "'x'\n";
-    EXPECT_THROW(parse(sections), ReadError);
+    EXPECT_EQ(message_of(sections), "ZIV.PAR:32: more than 31 sections");
+    // Ten eye lenses hold 40 surfaces; the first surface of the eleventh is one too many.
     std::string surfaces;
-    for (int i = 0; i < 41; ++i)
-        surfaces += std::string("'retina'\n") + surface;
-    EXPECT_THROW(parse(surfaces), ReadError);
+    for (int i = 0; i < 11; ++i)
+        surfaces += "'eye lens'\n1 2 3 4 5\n1 2 3 4 5\n1 2 3 4 5\n1 2 3 4 5\n";
+    EXPECT_EQ(message_of(surfaces), "ZIV.PAR:52: more than 40 surfaces");
     std::string forty = "'options'\n0 0 1\n";
     for (int i = 0; i < 20; ++i)
         forty += "'lens'\n1 2 3 4 5\n1 2 3 4 5\n";

@@ -295,5 +295,5 @@ INSTANTIATE_TEST_SUITE_P(
                        "Error: the pupil radius must be greater than 0"},
         // Far more rays than memory holds: refused before any is traced.
         UndrawableCase{"too_many_rays", with_options(example_text("ZIV.PAR"), 1, 999999999),
-                       "Error: more than 100000 rays per object point"}),
+                       "ZIV.PAR:2: more than 100000 rays per object point, found 999999999"}),
     [](const auto& info) { return std::string(info.param.name); });
