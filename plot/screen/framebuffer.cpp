@@ -451,9 +451,7 @@ bool write_png(const std::string& path) {
         png_write_row(png, fb.pixels.data() + static_cast<std::size_t>(y) * fb.width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (!file.commit())
-        return false;
-    return true;
+    return file.commit();
 }
 
 } // namespace ziv::screen
