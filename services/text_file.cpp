@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ziv {
 namespace {
@@ -215,60 +213,23 @@ TextInput open_text_file(const std::string& name) {
 
 void close_file(TextInput&) {}
 
-TextOutput::~TextOutput() {
-    if (file_) {
-        std::fclose(file_);
-        std::remove(temporary_.c_str());
-    }
-}
-
 void open_output_file(TextOutput& file, const std::string& name) {
-    if (file.file_) {
-        std::fclose(file.file_);
-        std::remove(file.temporary_.c_str());
-        file.file_ = nullptr;
-    }
-    std::string pattern = name + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
+    if (!file.file_.open(name))
         fail_io(name);
-    fchmod(
-        fd, 0644 & ~[] {
-            const mode_t mask = umask(0);
-            umask(mask);
-            return mask;
-        }());
-    file.file_ = fdopen(fd, "wb");
-    if (!file.file_) {
-        close(fd);
-        std::remove(pattern.c_str());
-        fail_io(name);
-    }
-    file.target_ = name;
-    file.temporary_ = pattern;
 }
 
 void write_record(TextOutput& file, std::string_view record) {
-    if (!file.file_)
+    std::FILE* f = file.file_.stream();
+    if (!f)
         return;
-    if (std::fwrite(record.data(), 1, record.size(), file.file_) != record.size() ||
-        std::fwrite("\r\n", 1, 2, file.file_) != 2)
-        fail_io(file.target_);
+    if (std::fwrite(record.data(), 1, record.size(), f) != record.size() ||
+        std::fwrite("\r\n", 1, 2, f) != 2)
+        fail_io(file.file_.target());
 }
 
 void close_file(TextOutput& file) {
-    if (!file.file_)
-        return;
-    std::FILE* f = file.file_;
-    file.file_ = nullptr;
-    if (std::fclose(f) != 0) {
-        std::remove(file.temporary_.c_str());
-        fail_io(file.target_);
-    }
-    if (std::rename(file.temporary_.c_str(), file.target_.c_str()) != 0) {
-        std::remove(file.temporary_.c_str());
-        fail_io(file.target_);
-    }
+    if (file.file_.is_open() && !file.file_.commit())
+        fail_io(file.file_.target());
 }
 
 } // namespace ziv

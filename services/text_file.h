@@ -1,7 +1,8 @@
 // Sequential text files: free-form reading and record writing.
 #pragma once
 
-#include <cstdio>
+#include "replacing_file.h"
+
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -52,23 +53,18 @@ class TextInput {
 TextInput open_text_file(const std::string& name);
 void close_file(TextInput& file);
 
-// A text file written record by record. The records go to a temporary file beside the target,
-// which close_file renames over it, so the target is never left half written.
+// A text file written record by record. The records replace the target only when close_file
+// ends the file, so the target is never left half written (ReplacingFile); an unclosed file is
+// discarded and the target keeps what it held.
 class TextOutput {
   public:
-    TextOutput() = default;
-    TextOutput(const TextOutput&) = delete;
-    TextOutput& operator=(const TextOutput&) = delete;
-    ~TextOutput(); // an unclosed file is discarded: the target keeps what it held
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return file_.is_open(); }
 
   private:
     friend void open_output_file(TextOutput&, const std::string&);
     friend void write_record(TextOutput&, std::string_view);
     friend void close_file(TextOutput&);
-    std::FILE* file_ = nullptr;
-    std::string target_;
-    std::string temporary_;
+    ReplacingFile file_;
 };
 
 // Creates the output; a failure ends the program (fail_io).

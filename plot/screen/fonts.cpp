@@ -159,8 +159,10 @@ int register_font_files(std::string_view pattern, const std::string& program_dir
         f.library = nullptr;
         return -1;
     }
-    if (register_in(".", pattern) == 0 && !program_directory.empty())
-        register_in(program_directory, pattern);
+    // The current directory, the program's own, then where an install puts the font.
+    if (register_in(".", pattern) == 0 && !program_directory.empty() &&
+        register_in(program_directory, pattern) == 0)
+        register_in(std::filesystem::path(program_directory) / ".." / "share" / "ziv", pattern);
     return f.faces.empty() ? -1 : static_cast<int>(f.faces.size());
 }
 

@@ -4,6 +4,7 @@
 #include "screen_internal.h"
 
 #include "console.h"
+#include "replacing_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -423,20 +424,19 @@ bool write_png(const std::string& path) {
         errno = EINVAL;
         return false;
     }
-    const std::string temporary = path + ".part";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f)
+    // The picture replaces the old one whole, or not at all.
+    ReplacingFile file;
+    if (!file.open(path))
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        std::remove(temporary.c_str());
+        file.discard();
         errno = EIO;
         return false;
     }
-    png_init_io(png, f);
+    png_init_io(png, file.stream());
     png_set_IHDR(png, info, fb.width, fb.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colors[16];
@@ -451,19 +451,7 @@ bool write_png(const std::string& path) {
         png_write_row(png, fb.pixels.data() + static_cast<std::size_t>(y) * fb.width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(f) != 0) {
-        const int err = errno;
-        std::remove(temporary.c_str());
-        errno = err;
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        std::remove(temporary.c_str());
-        errno = err;
-        return false;
-    }
-    return true;
+    return file.commit();
 }
 
 } // namespace ziv::screen
