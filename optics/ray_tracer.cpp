@@ -111,9 +111,8 @@ void trace_cornea(const Model& model, int& surface_index, Vec3& ray_point, Vec3&
             }
         }
     }
-    const double dx = q.x - iris.rotated_vertex.x, dy = q.y - iris.rotated_vertex.y,
-                 dz = q.z - iris.rotated_vertex.z;
-    path.pupil_offset_squared = dx * dx + dy * dy + dz * dz;
+    const Vec3 offset = q - iris.rotated_vertex;
+    path.pupil_offset_squared = dot(offset, offset);
     if (!(iris.radius * iris.radius > path.pupil_offset_squared))
         path.ray_blocked = 1;
 }
@@ -216,12 +215,11 @@ void trace_ray(const Model& model, Vec3& ray_point, Vec3& ray_direction, RayPath
             ray_direction = {0.0, 0.0, 1.0};
             trace_retina(model, surface_index, ray_point, ray_direction, path);
             // From here on the ray runs through the interpretation eye's pupil centre.
-            const Vec3& m = model.iris_geometry.mirror_iris.rotated_vertex;
-            const double dx = ray_point.x - m.x, dy = ray_point.y - m.y, dz = ray_point.z - m.z;
-            const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const Vec3 towards = ray_point - model.iris_geometry.mirror_iris.rotated_vertex;
+            const double len = length(towards);
             if (!(len > 0.0) || !std::isfinite(len))
                 error_stop("Error: retina point at the pupil centre of the interpretation eye");
-            ray_direction = {dx / len, dy / len, dz / len};
+            ray_direction = unit(towards);
             break;
         }
         default: // sections that are no optical element consume no surface

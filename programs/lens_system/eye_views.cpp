@@ -42,11 +42,6 @@ void prepare_ray_directions(const Model& model, Sampling& sampling) {
         rd.resize(std::max(points, rd.object_points()), std::max(rays, rd.rays_per_point()));
 }
 
-Vec3 unit(const Vec3& v) {
-    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return {v.x / length, v.y / length, v.z / length};
-}
-
 // The accepted ray of sampling.ray_path from its start up to the retina; with display_object
 // 0 it starts where its first segment reaches the left edge of the window.
 void draw_ray_to_retina(const Model& model, const RayPath& path) {
