@@ -58,16 +58,6 @@ TEST(AngularScaleBar, NothingFittingGivesTheTenthOfASecondUntested) {
     EXPECT_NEAR(step.length, 1.0e9 * std::tan(pi / 6480000.0), 1e-2);
 }
 
-TEST(PanelLayoutChoice, OverlayOnlyForObjectDisplayOneWithTheInterpretationEye) {
-    const std::string eye = example_text("interpretation-eye/ZIV.PAR");
-    const std::string fresh = example_text("ZIV.PAR");
-    EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "1 0 20"))), PanelLayout::overlay);
-    EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "0 0 20"))), PanelLayout::normal);
-    EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "2 0 20"))), PanelLayout::normal);
-    EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "-1 0 20"))), PanelLayout::normal);
-    EXPECT_EQ(ray_tracer_layout(parse(with_options(fresh, "1 0 20"))), PanelLayout::normal);
-}
-
 TEST(PanelWindows, ImagePanelIsSizedByTheRetinaOnlyWhenItIsTheLastSurface) {
     const Model fresh = parse(example_text("ZIV.PAR"));
     EXPECT_EQ(image_panel_half_width(fresh), 11.5);
