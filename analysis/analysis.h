@@ -2,8 +2,8 @@
 // figure, the spot diagram of the traced bundles, the data table and the two corner boxes.
 #pragma once
 
-#include "model.h"
-#include "sampling.h"
+#include "optics/model.h"
+#include "optics/sampling.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,8 +1,8 @@
 // The drawing pass of the analysis picture.
 #include "analysis.h"
-#include "console.h"
-#include "parameter_file.h"
-#include "plot_layer.h"
+#include "optics/parameter_reader.h"
+#include "plot/plot_layer.h"
+#include "services/console.h"
 
 #include <cmath>
 

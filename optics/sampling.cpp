@@ -2,7 +2,7 @@
 // weighted spread of their spot.
 #include "sampling.h"
 
-#include "console.h"
+#include "services/console.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Inline kernels of the sphere and plane crossings and of the refraction, shared by the public
-// operations (surface_optics.cpp) and the tracer's inner loop (ray_tracer.cpp).
+// operations (surface_optics.cpp) and the tracer's inner loop (tracing.cpp).
 #pragma once
 
 #include "model.h"

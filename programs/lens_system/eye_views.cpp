@@ -2,7 +2,7 @@
 // continued through the interpretation eye to the picture plane.
 #include "lens_system.h"
 
-#include "ray_tracer.h"
+#include "optics/tracing.h"
 
 #include <algorithm>
 #include <cmath>

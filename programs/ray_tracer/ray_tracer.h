@@ -2,8 +2,8 @@
 // model's options choose.
 #pragma once
 
-#include "analysis.h"
-#include "model.h"
+#include "analysis/analysis.h"
+#include "optics/model.h"
 
 namespace ziv {
 

@@ -1,8 +1,8 @@
 // The main flow of ZIV2: read ZIV.PAR, then one analysis pass.
 #include "ray_tracer.h"
 
-#include "parameter_file.h"
-#include "sampling.h"
+#include "optics/parameter_reader.h"
+#include "optics/sampling.h"
 
 #include <string>
 

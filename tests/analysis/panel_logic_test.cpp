@@ -1,6 +1,6 @@
-#include "analysis.h"
+#include "analysis/analysis.h"
 #include "example_files.h"
-#include "parameter_file.h"
+#include "optics/parameter_reader.h"
 
 #include <gtest/gtest.h>
 

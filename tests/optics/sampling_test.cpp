@@ -1,4 +1,4 @@
-#include "sampling.h"
+#include "optics/sampling.h"
 #include "tracing_models.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "example_files.h"
-#include "model.h"
-#include "parameter_file.h"
+#include "optics/model.h"
+#include "optics/parameter_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "console.h"
 #include "fit_models.h"
-#include "parameter_fit.h"
+#include "programs/optimizer/parameter_fit.h"
+#include "services/console.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // ZIV3 as a program: started in a directory of its own, without a display.
 #include "fit_models.h"
-#include "parameter_fit.h"
 #include "program_run.h"
+#include "programs/optimizer/parameter_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "example_files.h"
-#include "parameter_file.h"
-#include "ray_tracer.h"
+#include "optics/parameter_reader.h"
+#include "programs/ray_tracer/ray_tracer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The ray tracer: one ray through the elements of the model, in file order, onto the picture
 // plane, with one routine per kind of element.
-#include "ray_tracer.h"
+#include "tracing.h"
 
-#include "console.h"
+#include "services/console.h"
 #include "surface_optics.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ray_tracer.h"
+#include "optics/tracing.h"
 #include "tracing_models.h"
 
 #include <gtest/gtest.h>
