@@ -19,6 +19,12 @@ inline double sgn(double x) {
 
 // Crossing of the line P + tD with the sphere (centre m, radius r): t = -B - sgn(r) sqrt(disc).
 // Returns false (hit untouched) when the line misses; a tangent line is a hit.
+// The sign: the two crossings are t = -B - sqrt(disc) and t = -B + sqrt(disc), and a ray running
+// towards +z meets the sphere's front half (smaller z) at the first, its back half at the
+// second. A surface is the cap about its vertex, which lies on the front half when r > 0 (the
+// centre behind the vertex) and on the back half when r < 0. The root with sgn(r) is thus the
+// crossing with the surface itself; the other one lies on the rest of the sphere, which is no
+// part of the element. Neither root has to lie ahead of P.
 inline bool hit_sphere(const Vec3& m, double r, const Vec3& p, const Vec3& d, Vec3& hit) {
     const Vec3 v = p - m;
     const double b = dot(d, v);
