@@ -3,6 +3,8 @@
 // refractive_index, whose entry 0 is object space.
 #pragma once
 
+#include "vec3.h"
+
 #include <array>
 #include <string>
 
@@ -13,10 +15,6 @@ constexpr int max_surfaces = 40;
 constexpr int max_object_points = 500;
 // Rays per object point that a program accepts; far above what any picture needs.
 constexpr int max_number_of_rays = 100000;
-
-struct Vec3 {
-    double x = 0.0, y = 0.0, z = 0.0;
-};
 
 // Section keywords, resolved once on reading so that the tracer compares no texts.
 enum class ElementKind {

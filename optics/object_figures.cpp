@@ -1,6 +1,6 @@
-#include "parameter_file.h"
+#include "object_figures.h"
 
-#include "text_file.h"
+#include "services/text_file.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 // The programs' one random stream: ran1 of Numerical Recipes (first edition), three linear
 // congruential generators and a shuffle table of 97 single-precision entries.
-#include "sampling.h"
+#include "random.h"
 
 #include <algorithm>
 

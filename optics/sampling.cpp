@@ -2,7 +2,7 @@
 // weighted spread of their spot.
 #include "sampling.h"
 
-#include "console.h"
+#include "services/console.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,13 +13,9 @@ namespace {
 constexpr double aiming_difference = 1.0e-4; // mm
 constexpr double aiming_step_factor = 0.1;
 
-double length(const Vec3& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
 double distance_squared(const Vec3& a, const Vec3& b) {
-    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
+    const Vec3 d = a - b;
+    return dot(d, d);
 }
 
 Vec3 object_point(const Model& model, int n) {
@@ -86,7 +82,7 @@ Vec3 trace_aim(const Model& model, Sampling& sampling, int n, const Vec3& aim_ve
     if (!(len > 0.0) || !std::isfinite(len))
         error_stop(len > 0.0 ? "Error: ray aiming diverged"
                              : "Error: object point at the aim point of its ray");
-    Vec3 direction{aim_vector.x / len, aim_vector.y / len, aim_vector.z / len};
+    const Vec3 direction = unit(aim_vector);
     Vec3 point = object_point(model, n);
     Vec3 traced = direction;
     sampling.ray_path.ray_blocked = blocked_preset;
@@ -98,7 +94,7 @@ Vec3 trace_aim(const Model& model, Sampling& sampling, int n, const Vec3& aim_ve
 Vec3 chief_ray_aiming(const Model& model, Sampling& sampling, int n) {
     const Vec3 p = object_point(model, n);
     const Vec3& pupil = model.iris_geometry.iris.rotated_vertex;
-    Vec3 d{pupil.x - p.x, pupil.y - p.y, pupil.z - p.z};
+    Vec3 d = pupil - p;
     trace_aim(model, sampling, n, d, 0);
     int traces = 1;
     double r2 = sampling.ray_path.pupil_offset_squared;
@@ -110,7 +106,7 @@ Vec3 chief_ray_aiming(const Model& model, Sampling& sampling, int n) {
         const double gx = (sampling.ray_path.pupil_offset_squared - r2) / h;
         trace_aim(model, sampling, n, {d.x, d.y + h, d.z}, 1);
         const double gy = (sampling.ray_path.pupil_offset_squared - r2) / h;
-        d = {d.x - aiming_step_factor * gx, d.y - aiming_step_factor * gy, d.z};
+        d = d - aiming_step_factor * Vec3{gx, gy, 0.0};
         trace_aim(model, sampling, n, d, 0);
         traces += 3;
         r2 = sampling.ray_path.pupil_offset_squared;
@@ -140,13 +136,11 @@ void random_walk_sampling(const Model& model, Sampling& sampling, int n, Vec3& a
 void sample_object_point(const Model& model, Sampling& sampling, int n) {
     ensure_prepared(model, sampling, n);
     Vec3 d = chief_ray_aiming(model, sampling, n);
-    const double len = length(d);
-    store_ray(sampling, n, 1, {d.x / len, d.y / len, d.z / len});
+    store_ray(sampling, n, 1, unit(d));
     const int rays = model.model_control.number_of_rays;
     for (int i = 2; i <= rays; ++i) {
         random_walk_sampling(model, sampling, n, d);
-        const double l = length(d);
-        store_ray(sampling, n, i, {d.x / l, d.y / l, d.z / l});
+        store_ray(sampling, n, i, unit(d));
     }
 }
 
@@ -158,16 +152,12 @@ double weighted_spread(const Model& model, Sampling& sampling, int n) {
     // Without sampled rays the centroid is the chief ray's point (row 1), the spread 0.
     const int centroid_rays = rays >= 1 ? rays : std::min(available, 1);
     Vec3 sum;
-    for (int i = 1; i <= centroid_rays; ++i) {
-        sum.x += s.retina_hits[i].x;
-        sum.y += s.retina_hits[i].y;
-        sum.z += s.retina_hits[i].z;
-    }
+    for (int i = 1; i <= centroid_rays; ++i)
+        sum = sum + s.retina_hits[i];
     const double count = std::max(centroid_rays, 1);
     s.spot_centroid = {sum.x / count, sum.y / count, sum.z / count};
 
-    const double distance =
-        std::sqrt(distance_squared(s.spot_centroid, model.weight_data.weight_point));
+    const double distance = length(s.spot_centroid - model.weight_data.weight_point);
     const double rw = model.weight_data.radius;
     // A weight radius of 0: the limit of the weight, 1 on the weight point and 0 elsewhere.
     s.spot_weight = rw != 0.0 ? std::exp(-distance / rw) : (distance == 0.0 ? 1.0 : 0.0);
@@ -183,8 +173,7 @@ double weighted_spread(const Model& model, Sampling& sampling, int n) {
         // An object plane of size 0 holds its points at its vertex: the scale is taken as 1.
         const double scale =
             g.object_plane.size != 0.0 ? g.picture_plane.size / g.object_plane.size : 1.0;
-        s.ideal_image_point = {o.x + (p.x - o.x) * scale, o.y + (p.y - o.y) * scale,
-                               o.z + (p.z - o.z) * scale};
+        s.ideal_image_point = o + scale * (p - o);
         for (int i = 1; i <= rays; ++i)
             spread += distance_squared(s.picture_hits[i], s.ideal_image_point);
     }

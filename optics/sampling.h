@@ -1,8 +1,9 @@
-// The random stream, the choice of the rays of one object point, and the weighted spread.
+// The choice of the rays of one object point, and the weighted spread.
 #pragma once
 
 #include "model.h"
-#include "ray_tracer.h"
+#include "random.h"
+#include "tracing.h"
 
 #include <array>
 #include <vector>
@@ -12,16 +13,6 @@ namespace ziv {
 // Traces after which the aiming of one chief ray, or the redrawing of one further ray, gives up
 // with an error stop: a model that lets any ray through the pupil needs far fewer.
 constexpr int max_traces_per_ray = 100000;
-
-// ran1 of Numerical Recipes (first edition): three congruential generators and a shuffle table.
-struct UniformRandom {
-    bool generator_started = false;
-    int coarse_state = 0, fine_state = 0, index_state = 0;
-    std::array<float, 98> shuffle_table{}; // entries 1..97
-};
-// The next number of the stream; the first call (or a negative seed) starts the generator and
-// sets random_seed to 1.
-float uniform_random(UniformRandom& state, int& random_seed);
 
 // Start directions of the sampled rays, element (n, i) = unit direction of ray i of object
 // point n (both from 1). Sized from the model; cells never written stay zero.

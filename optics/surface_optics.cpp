@@ -1,8 +1,8 @@
 // Intersection of a ray with a surface sphere or a tilted plane, and refraction at a surface.
 #include "surface_optics.h"
-#include "ray_tracer.h"
+#include "tracing.h"
 
-#include "console.h"
+#include "services/console.h"
 
 #include <cmath>
 

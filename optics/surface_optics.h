@@ -1,5 +1,5 @@
 // Inline kernels of the sphere and plane crossings and of the refraction, shared by the public
-// operations (surface_optics.cpp) and the tracer's inner loop (ray_tracer.cpp).
+// operations (surface_optics.cpp) and the tracer's inner loop (tracing.cpp).
 #pragma once
 
 #include "model.h"
@@ -19,15 +19,21 @@ inline double sgn(double x) {
 
 // Crossing of the line P + tD with the sphere (centre m, radius r): t = -B - sgn(r) sqrt(disc).
 // Returns false (hit untouched) when the line misses; a tangent line is a hit.
+// The sign: the two crossings are t = -B - sqrt(disc) and t = -B + sqrt(disc), and a ray running
+// towards +z meets the sphere's front half (smaller z) at the first, its back half at the
+// second. A surface is the cap about its vertex, which lies on the front half when r > 0 (the
+// centre behind the vertex) and on the back half when r < 0. The root with sgn(r) is thus the
+// crossing with the surface itself; the other one lies on the rest of the sphere, which is no
+// part of the element. Neither root has to lie ahead of P.
 inline bool hit_sphere(const Vec3& m, double r, const Vec3& p, const Vec3& d, Vec3& hit) {
-    const double vx = p.x - m.x, vy = p.y - m.y, vz = p.z - m.z;
-    const double b = d.x * vx + d.y * vy + d.z * vz;
-    const double q = vx * vx + vy * vy + vz * vz - r * r;
+    const Vec3 v = p - m;
+    const double b = dot(d, v);
+    const double q = dot(v, v) - r * r;
     const double disc = b * b - q;
     if (!(disc >= 0.0)) // also a NaN discriminant: no crossing
         return false;
     const double t = -b - sgn(r) * std::sqrt(disc);
-    hit = {p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
+    hit = p + t * d;
     return true;
 }
 
@@ -38,7 +44,7 @@ inline bool hit_tilted_plane(const Vec3& q, double tan_b, const Vec3& p, const V
     const double t = (q.z - (q.y - p.y) * tan_b - p.z) / (d.z - d.y * tan_b);
     if (!std::isfinite(t))
         return false;
-    crossing = {p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
+    crossing = p + t * d;
     return true;
 }
 
@@ -53,14 +59,11 @@ inline double index_ratio(const SurfaceTable& s, int k, int retina_index) {
 
 // Vector form of Snell's law at x on the sphere (centre m, signed radius r), ratio eta.
 inline void refract(const Vec3& m, double r, double eta, const Vec3& x, Vec3& d) {
-    double nx = x.x - m.x, ny = x.y - m.y, nz = x.z - m.z;
-    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (!(len > 0.0))
+    const Vec3 radial = x - m;
+    if (!(length(radial) > 0.0))
         stop_at_centre_of_curvature();
-    nx /= len;
-    ny /= len;
-    nz /= len;
-    double c = d.x * nx + d.y * ny + d.z * nz;
+    const Vec3 n = unit(radial);
+    double c = dot(d, n);
     if (c > 1.0)
         c = 1.0;
     else if (c < -1.0)
@@ -73,7 +76,7 @@ inline void refract(const Vec3& m, double r, double eta, const Vec3& x, Vec3& d)
         stop_at_total_reflection();
     const double cos_t = std::sqrt(1.0 - s * s);
     const double g = sr * (eta * c - cos_t);
-    d = {eta * d.x + g * nx, eta * d.y + g * ny, eta * d.z + g * nz};
+    d = eta * d + g * n;
 }
 
 } // namespace ziv::surface_optics

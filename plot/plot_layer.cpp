@@ -1,9 +1,9 @@
 // The plot layer: each call draws on the screen and, while plotting, writes HP-GL records.
 #include "plot_layer.h"
 
-#include "console.h"
 #include "screen.h"
-#include "text_file.h"
+#include "services/console.h"
+#include "services/text_file.h"
 
 #include <algorithm>
 #include <array>

@@ -2,10 +2,10 @@
 // fresh-start model for the accommodation and the retina position at 20 and at 100 rays per
 // object point, and counts the fit's residual evaluations and progress calls.
 // Usage: ziv3_run_bench [runs]   (exit code 1 when the 100-ray target of 0.5 s is missed)
-#include "parameter_file.h"
-#include "parameter_fit.h"
+#include "optics/parameter_reader.h"
+#include "plot/screen.h"
 #include "program_timing.h"
-#include "screen.h"
+#include "programs/optimizer/parameter_fit.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Drawing costs of the plot layer: dots, polylines and labels on a 1024 x 768 framebuffer
 // while the plot file is written, and the picture written as PNG.
-#include "plot_layer.h"
-#include "screen.h"
+#include "plot/plot_layer.h"
+#include "plot/screen.h"
 
 #include <benchmark/benchmark.h>
 

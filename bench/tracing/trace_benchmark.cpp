@@ -1,8 +1,8 @@
 // Time of trace_ray per ray and per surface met, on the two example models, beside a minimal
 // loop that does only the sphere intersection and refraction arithmetic for the same surfaces.
-#include "parameter_file.h"
-#include "ray_tracer.h"
-#include "sampling.h"
+#include "optics/parameter_reader.h"
+#include "optics/sampling.h"
+#include "optics/tracing.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // The framebuffer and its drawing operations: viewport clipping, the world window mapping,
 // patterned lines, pixels and text.
-#include "screen.h"
+#include "plot/screen.h"
 #include "screen_internal.h"
 
-#include "console.h"
-#include "replacing_file.h"
+#include "services/console.h"
+#include "services/replacing_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // continued through the interpretation eye to the picture plane.
 #include "lens_system.h"
 
-#include "ray_tracer.h"
+#include "optics/tracing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,11 +40,6 @@ void prepare_ray_directions(const Model& model, Sampling& sampling) {
     RayDirections& rd = sampling.ray_directions;
     if (rd.object_points() < points || rd.rays_per_point() < rays)
         rd.resize(std::max(points, rd.object_points()), std::max(rays, rd.rays_per_point()));
-}
-
-Vec3 unit(const Vec3& v) {
-    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return {v.x / length, v.y / length, v.z / length};
 }
 
 // The accepted ray of sampling.ray_path from its start up to the retina; with display_object

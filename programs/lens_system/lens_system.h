@@ -3,9 +3,9 @@
 // continued through it to the picture plane.
 #pragma once
 
-#include "model.h"
-#include "plot_layer.h"
-#include "sampling.h"
+#include "optics/model.h"
+#include "optics/sampling.h"
+#include "plot/plot_layer.h"
 
 #include <array>
 #include <string>

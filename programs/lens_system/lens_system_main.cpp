@@ -1,9 +1,9 @@
 // The lens-system program: reads the model, draws the side views and the caption box.
 #include "lens_system.h"
 
-#include "analysis.h"
-#include "console.h"
-#include "parameter_file.h"
+#include "analysis/analysis.h"
+#include "optics/parameter_reader.h"
+#include "services/console.h"
 
 #include <memory>
 

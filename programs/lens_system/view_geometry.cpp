@@ -2,7 +2,7 @@
 // checks that a model can be drawn.
 #include "lens_system.h"
 
-#include "console.h"
+#include "services/console.h"
 
 #include <algorithm>
 #include <cmath>

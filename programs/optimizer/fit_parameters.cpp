@@ -2,7 +2,7 @@
 // whether the model has the element they change.
 #include "parameter_fit.h"
 
-#include "console.h"
+#include "services/console.h"
 
 namespace ziv {
 namespace {

@@ -1,7 +1,7 @@
 // The main flow of ZIV3: the analysis picture of the model as read, the fit, and the analysis
 // picture of the fitted model.
-#include "analysis.h"
-#include "parameter_file.h"
+#include "analysis/analysis.h"
+#include "optics/parameter_reader.h"
 #include "parameter_fit.h"
 
 #include <string>

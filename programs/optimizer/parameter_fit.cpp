@@ -1,8 +1,8 @@
 // The Levenberg-Marquardt fit of ZIV3 on MINPACK's lmdif (Debian's cminpack).
 #include "parameter_fit.h"
 
-#include "console.h"
-#include "ray_tracer.h"
+#include "optics/tracing.h"
+#include "services/console.h"
 
 #include <cminpack.h>
 

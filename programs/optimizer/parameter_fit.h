@@ -3,8 +3,8 @@
 // points, re-traced from the stored ray directions of the first picture, become small together.
 #pragma once
 
-#include "model.h"
-#include "sampling.h"
+#include "optics/model.h"
+#include "optics/sampling.h"
 
 #include <string>
 #include <vector>

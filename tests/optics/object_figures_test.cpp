@@ -1,4 +1,4 @@
-#include "parameter_file.h"
+#include "optics/object_figures.h"
 
 #include <gtest/gtest.h>
 

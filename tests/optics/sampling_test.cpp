@@ -1,4 +1,4 @@
-#include "sampling.h"
+#include "optics/sampling.h"
 #include "tracing_models.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST(ChiefRayAiming, RayThatPassesAtOnceCausesNoProbe) {
     s.prepare(m);
     sample_object_point(m, s, n);
     EXPECT_EQ(s.trace_count, 1);
-    const Vec3 aim = minus(m.iris_geometry.iris.rotated_vertex, object_point(m, n));
+    const Vec3 aim = m.iris_geometry.iris.rotated_vertex - object_point(m, n);
     const Vec3 d = s.ray_directions.at(n, 1);
     EXPECT_TRUE(same(d, {aim.x / length(aim), aim.y / length(aim), aim.z / length(aim)}));
     // One ray and the retina last: no number drawn, no spread.
@@ -90,7 +90,7 @@ TEST(ChiefRayAiming, GradientStepsSteerABlockedRayIntoThePupil) {
     Model m = fresh_start_model();
     m.iris_geometry.iris.radius = 0.05;
     const int n = 1; // a corner of the grid
-    const Vec3 first_aim = minus(m.iris_geometry.iris.rotated_vertex, object_point(m, n));
+    const Vec3 first_aim = m.iris_geometry.iris.rotated_vertex - object_point(m, n);
     Sampling s;
     s.prepare(m);
     trace_aim(m, s, n, first_aim, 0);

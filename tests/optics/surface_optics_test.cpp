@@ -1,4 +1,4 @@
-#include "ray_tracer.h"
+#include "optics/tracing.h"
 #include "tracing_models.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ Vec3 surface_point(double r, double theta) {
 }
 
 Vec3 outward_normal(const Model& m, const Vec3& x) {
-    return unit(minus(x, m.surface_table.curvature_centre[1]));
+    return unit(x - m.surface_table.curvature_centre[1]);
 }
 
 struct SurfaceCase {
@@ -232,8 +232,8 @@ TEST(IntersectTiltedPlane, CrossingLiesOnThePlaneAndTheLine) {
         Vec3 x;
         intersect_tilted_plane(c.plane_point, c.angle, c.start, c.direction, x);
         const Vec3 normal{0.0, -std::sin(c.angle), std::cos(c.angle)};
-        EXPECT_NEAR(dot(minus(x, c.plane_point), normal), 0.0, 1e-12);
-        const Vec3 along = minus(x, c.start);
+        EXPECT_NEAR(dot(x - c.plane_point, normal), 0.0, 1e-12);
+        const Vec3 along = x - c.start;
         EXPECT_NEAR(length(cross(along, c.direction)), 0.0, 1e-12);
     }
     // The x component of the plane point does not enter.

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "example_files.h"
-#include "model.h"
-#include "parameter_file.h"
+#include "optics/model.h"
+#include "optics/parameter_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -96,23 +96,6 @@ class HandModel {
     ElementKind current_ = ElementKind::other;
     bool first_surface_ = false;
 };
-
-inline double length(const Vec3& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-inline double dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline Vec3 minus(const Vec3& a, const Vec3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline Vec3 unit(const Vec3& v) {
-    const double l = length(v);
-    return {v.x / l, v.y / l, v.z / l};
-}
 
 inline void expect_near(const Vec3& a, const Vec3& b, double tol) {
     EXPECT_NEAR(a.x, b.x, tol);

@@ -1,5 +1,5 @@
 // Fixed-point texts of format_fixed: truncated digits, blanked leading zeros, the sign.
-#include "plot_layer.h"
+#include "plot/plot_layer.h"
 
 #include <gtest/gtest.h>
 

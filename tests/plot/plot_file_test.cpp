@@ -1,7 +1,7 @@
 // The HP-GL records that the plot layer writes into ZIV.PLT.
 #include "plot_fixture.h"
 
-#include "console.h"
+#include "services/console.h"
 
 #include <cmath>
 #include <limits>

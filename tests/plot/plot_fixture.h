@@ -1,9 +1,9 @@
 // A plot layer on a 640 x 480 test screen, run in a directory of its own.
 #pragma once
 
-#include "plot_layer.h"
+#include "plot/plot_layer.h"
+#include "plot/screen.h"
 #include "plot_records.h"
-#include "screen.h"
 #include "screen_pixels.h"
 #include "test_files.h"
 

@@ -1,5 +1,5 @@
-#include "console.h"
-#include "text_file.h"
+#include "services/console.h"
+#include "services/text_file.h"
 
 #include <gtest/gtest.h>
 

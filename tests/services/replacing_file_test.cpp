@@ -1,6 +1,6 @@
 // A file that replaces its target whole: the unnamed file and the named one that stands in for
 // it, on commit, on discard and when a signal ends the program.
-#include "replacing_file.h"
+#include "services/replacing_file.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>

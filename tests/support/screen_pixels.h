@@ -1,7 +1,7 @@
 // Pixels of the test screen; for test programs that link the plot layer.
 #pragma once
 
-#include "screen.h"
+#include "plot/screen.h"
 
 namespace ziv::test_support {
 

@@ -3,8 +3,8 @@
 // in the way the argument names: "line" (a line on standard input), "eof" (standard input
 // ends), "key" (Return pressed in the window) or "close" (the window closed). Exit code 0 when the
 // window showed the picture and the wait ended that way.
-#include "plot_layer.h"
-#include "screen.h"
+#include "plot/plot_layer.h"
+#include "plot/screen.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,8 +1,8 @@
 // The side views drawn in-process on the test screen, with ZIV.PLT in a directory of its own.
-#include "lens_system.h"
+#include "optics/tracing.h"
+#include "plot/screen.h"
 #include "plot_records.h"
-#include "ray_tracer.h"
-#include "screen.h"
+#include "programs/lens_system/lens_system.h"
 #include "test_files.h"
 #include "test_models.h"
 

@@ -1,4 +1,4 @@
-#include "lens_system.h"
+#include "programs/lens_system/lens_system.h"
 #include "test_models.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "example_files.h"
-#include "parameter_file.h"
+#include "optics/parameter_reader.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The number form of the fit's console lines.
-#include "console.h"
+#include "services/console.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "example_files.h"
-#include "model.h"
-#include "parameter_file.h"
+#include "optics/model.h"
+#include "optics/parameter_reader.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "fit_models.h"
-#include "parameter_fit.h"
+#include "programs/optimizer/parameter_fit.h"
 
 #include <gtest/gtest.h>
 

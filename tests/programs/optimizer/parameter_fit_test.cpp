@@ -1,6 +1,6 @@
-#include "console.h"
 #include "fit_models.h"
-#include "parameter_fit.h"
+#include "programs/optimizer/parameter_fit.h"
+#include "services/console.h"
 
 #include <gtest/gtest.h>
 
@@ -206,8 +206,9 @@ TEST_F(ParameterFitTest, TwoParameterFitGivesTheSameLinesTwice) {
     EXPECT_EQ(waits, 2);
 }
 
-TEST_F(ParameterFitTest, MoreObjectPointsAndRaysThanTheClassicLimitsAreSizedFromTheModel) {
-    // 185 object points (the finer grid) and 130 rays per point: beyond 60 and 100.
+TEST_F(ParameterFitTest, MoreThanSixtyObjectPointsAndOneHundredRaysPerPointAreSizedFromTheModel) {
+    // 185 object points (the finer grid) and 130 rays per point: more than 60 object points and
+    // 100 rays per point.
     Model model;
     model.element_names.file_stem = "ziv" + std::string(17, ' ');
     parse_parameter_text(model, "ZIV.PAR", fresh_start(7, 130), ObjectFigure::grid(24));

@@ -1,7 +1,7 @@
 // ZIV3 as a program: started in a directory of its own, without a display.
 #include "fit_models.h"
-#include "parameter_fit.h"
 #include "program_run.h"
+#include "programs/optimizer/parameter_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -339,7 +339,7 @@ TEST_F(Ziv3Program, SecondPicturesSurfaceTableShowsTheFittedValues) {
     }
 }
 
-TEST_F(Ziv3Program, RunsWithMoreRaysThanTheClassicLimit) {
+TEST_F(Ziv3Program, RunsWithMoreThanOneHundredRaysPerObjectPoint) {
     const fs::path dir = directory("run", fresh_start(0, 150));
     const ProgramRun run = run_closed_input(dir);
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;

@@ -1,7 +1,7 @@
 // The small panels of the analysis picture: object crosses, data table, distance box and
 // caption box. Each sets its own colour and draws into the caller's window.
 #include "analysis.h"
-#include "plot_layer.h"
+#include "plot/plot_layer.h"
 
 #include <array>
 #include <cmath>

@@ -2,7 +2,7 @@
 // outline, or with an angular scale bar when the interpretation eye maps them back to the
 // object side.
 #include "analysis.h"
-#include "plot_layer.h"
+#include "plot/plot_layer.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "analysis.h"
+#include "analysis/analysis.h"
 #include "example_files.h"
-#include "parameter_file.h"
+#include "optics/parameter_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -56,16 +56,6 @@ TEST(AngularScaleBar, NothingFittingGivesTheTenthOfASecondUntested) {
     const ScaleBarStep step = choose_scale_bar_step(50.0, 1.0e9);
     EXPECT_EQ(step.label, ".1 sec");
     EXPECT_NEAR(step.length, 1.0e9 * std::tan(pi / 6480000.0), 1e-2);
-}
-
-TEST(PanelLayoutChoice, OverlayOnlyForObjectDisplayOneWithTheInterpretationEye) {
-    const std::string eye = example_text("interpretation-eye/ZIV.PAR");
-    const std::string fresh = example_text("ZIV.PAR");
-    EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "1 0 20"))), PanelLayout::overlay);
-    EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "0 0 20"))), PanelLayout::normal);
-    EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "2 0 20"))), PanelLayout::normal);
-    EXPECT_EQ(ray_tracer_layout(parse(with_options(eye, "-1 0 20"))), PanelLayout::normal);
-    EXPECT_EQ(ray_tracer_layout(parse(with_options(fresh, "1 0 20"))), PanelLayout::normal);
 }
 
 TEST(PanelWindows, ImagePanelIsSizedByTheRetinaOnlyWhenItIsTheLastSurface) {

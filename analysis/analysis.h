@@ -2,8 +2,8 @@
 // figure, the spot diagram of the traced bundles, the data table and the two corner boxes.
 #pragma once
 
-#include "model.h"
-#include "sampling.h"
+#include "optics/model.h"
+#include "optics/sampling.h"
 
 #include <initializer_list>
 #include <string>
@@ -71,11 +71,9 @@ void draw_caption(const Model& model);
 
 // ---- The analysis pass -----------------------------------------------------------------
 
+// normal: the object and image panels side by side over the data table; overlay: the object
+// figure and the spots in one full-screen view, no data table.
 enum class PanelLayout { normal, overlay };
-
-// ZIV2's choice: the overlay when display_object is exactly 1 and the interpretation eye
-// follows the retina; the normal layout otherwise. ZIV3 always uses the normal layout.
-PanelLayout ray_tracer_layout(const Model& model);
 
 // The view fraction of the object and image panels' bottom edge (241/351 in single precision).
 constexpr float panel_fraction = 0.6866097f;
@@ -93,8 +91,5 @@ std::string drawable_fault(const Model& model);
 
 // One drawing pass: graphics_open, the panels of the layout, graphics_close (waits for Enter).
 void analysis_pass(Model& model, Sampling& sampling, PanelLayout layout);
-
-// The whole program ZIV2.
-void ray_tracer_main();
 
 } // namespace ziv

@@ -1,6 +1,6 @@
-#include "parameter_file.h"
+#include "parameter_reader.h"
 
-#include "text_file.h"
+#include "services/text_file.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "example_files.h"
-#include "parameter_file.h"
-#include "text_file.h"
+#include "optics/parameter_reader.h"
+#include "services/text_file.h"
 
 #include <gtest/gtest.h>
 

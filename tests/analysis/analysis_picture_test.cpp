@@ -1,10 +1,10 @@
 // The panels drawn into a test screen and a plot file in a directory of their own.
-#include "analysis.h"
+#include "analysis/analysis.h"
 #include "example_files.h"
-#include "parameter_file.h"
-#include "plot_layer.h"
+#include "optics/parameter_reader.h"
+#include "plot/plot_layer.h"
+#include "plot/screen.h"
 #include "plot_records.h"
-#include "screen.h"
 #include "screen_pixels.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-// The drawing pass of the analysis picture and the main flow of ZIV2.
+// The drawing pass of the analysis picture.
 #include "analysis.h"
-#include "console.h"
-#include "parameter_file.h"
-#include "plot_layer.h"
+#include "optics/parameter_reader.h"
+#include "plot/plot_layer.h"
+#include "services/console.h"
 
 #include <cmath>
 
@@ -31,12 +31,6 @@ void square_window(double half) {
 }
 
 } // namespace
-
-PanelLayout ray_tracer_layout(const Model& model) {
-    return model.model_control.display_object == 1 && model.has_interpretation_eye()
-               ? PanelLayout::overlay
-               : PanelLayout::normal;
-}
 
 double image_panel_half_width(const Model& model) {
     const ModelControl& control = model.model_control;
@@ -101,18 +95,6 @@ void analysis_pass(Model& model, Sampling& sampling, PanelLayout layout) {
     unit_box(0.84f, 0.92f, 1.0f, 1.0f);
     draw_caption(model);
     graphics_close();
-}
-
-void ray_tracer_main() {
-    Model model;
-    model.element_names.file_stem = "ziv" + std::string(17, ' ');
-    read_parameter_file(model, ObjectFigure::grid(24));
-    check_drawable(model);
-
-    Sampling sampling;
-    sampling.keeps_ray_directions = false;
-    sampling.prepare(model);
-    analysis_pass(model, sampling, ray_tracer_layout(model));
 }
 
 } // namespace ziv

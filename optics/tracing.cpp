@@ -1,12 +1,13 @@
 // The ray tracer: one ray through the elements of the model, in file order, onto the picture
 // plane, with one routine per kind of element.
-#include "ray_tracer.h"
+#include "tracing.h"
 
-#include "console.h"
+#include "services/console.h"
 #include "surface_optics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace ziv {
 namespace {
@@ -35,10 +36,24 @@ inline bool hit(const Model& model, int k, const Vec3& ray_point, const Vec3& ra
     return hit_sphere(s.curvature_centre[k], s.radius[k], ray_point, ray_direction, x);
 }
 
-inline void refract(const Model& model, int k, const Vec3& x, Vec3& ray_direction) {
+// Refraction at the point x of surface k, which becomes the ray's point and the next point of
+// its path.
+inline void refract_at(const Model& model, int k, const Vec3& x, Vec3& ray_point,
+                       Vec3& ray_direction, RayPath& path) {
     const SurfaceTable& s = model.surface_table;
     const double eta = surface_optics::index_ratio(s, k, model.model_control.retina_index);
     surface_optics::refract(s.curvature_centre[k], s.radius[k], eta, x, ray_direction);
+    append(path, ray_point, x);
+}
+
+// A surface that the ray must meet: its crossing, refracted and appended; a miss ends with
+// miss_message.
+inline void pass_surface(const Model& model, int k, std::string_view miss_message, Vec3& ray_point,
+                         Vec3& ray_direction, RayPath& path) {
+    Vec3 x;
+    if (!hit(model, k, ray_point, ray_direction, x))
+        error_stop(miss_message);
+    refract_at(model, k, x, ray_point, ray_direction, path);
 }
 
 // The surfaces of the element beginning after surface_index must lie inside the table.
@@ -61,23 +76,15 @@ void trace_lens(const Model& model, int& surface_index, Vec3& ray_point, Vec3& r
                 RayPath& path) {
     check_surfaces(surface_index, 2);
     const int k = surface_index + 1;
-    surface_index = k;
+    surface_index = k + 1;
     Vec3 x1, x2;
     if (!hit(model, k, ray_point, ray_direction, x1) ||
         !hit(model, k + 1, ray_point, ray_direction, x2) ||
-        (x1.z < x2.z) != (k <= model.model_control.retina_index)) {
-        // Outside the rim: the ray passes as if the lens were not there.
-        surface_index = k + 1;
-        return;
-    }
-    refract(model, k, x1, ray_direction);
-    append(path, ray_point, x1);
-    surface_index = k + 1;
-    Vec3 x;
-    if (!hit(model, k + 1, ray_point, ray_direction, x))
-        error_stop("Error: second part of lens not hit");
-    refract(model, k + 1, x, ray_direction);
-    append(path, ray_point, x);
+        (x1.z < x2.z) != (k <= model.model_control.retina_index))
+        return; // outside the rim: the ray passes as if the lens were not there
+    refract_at(model, k, x1, ray_point, ray_direction, path);
+    pass_surface(model, k + 1, "Error: second part of lens not hit", ray_point, ray_direction,
+                 path);
 }
 
 void trace_cornea(const Model& model, int& surface_index, Vec3& ray_point, Vec3& ray_direction,
@@ -94,8 +101,7 @@ void trace_cornea(const Model& model, int& surface_index, Vec3& ray_point, Vec3&
         if (!(x1.z < q.z)) {
             path.ray_blocked = 1;
         } else {
-            refract(model, k, x1, ray_direction);
-            append(path, ray_point, x1);
+            refract_at(model, k, x1, ray_point, ray_direction, path);
             surface_index = k + 1;
             Vec3 x2;
             path.ray_blocked = hit(model, k + 1, ray_point, ray_direction, x2) ? 0 : 1;
@@ -104,16 +110,14 @@ void trace_cornea(const Model& model, int& surface_index, Vec3& ray_point, Vec3&
                 if (!(x2.z < q.z)) {
                     path.ray_blocked = 1;
                 } else {
-                    refract(model, k + 1, x2, ray_direction);
-                    append(path, ray_point, x2);
+                    refract_at(model, k + 1, x2, ray_point, ray_direction, path);
                     q = iris_crossing(iris.rotated_vertex, tan_iris, ray_point, ray_direction);
                 }
             }
         }
     }
-    const double dx = q.x - iris.rotated_vertex.x, dy = q.y - iris.rotated_vertex.y,
-                 dz = q.z - iris.rotated_vertex.z;
-    path.pupil_offset_squared = dx * dx + dy * dy + dz * dz;
+    const Vec3 offset = q - iris.rotated_vertex;
+    path.pupil_offset_squared = dot(offset, offset);
     if (!(iris.radius * iris.radius > path.pupil_offset_squared))
         path.ray_blocked = 1;
 }
@@ -122,17 +126,10 @@ void trace_mirror_cornea(const Model& model, int& surface_index, Vec3& ray_point
                          Vec3& ray_direction, RayPath& path) {
     check_surfaces(surface_index, 2);
     const int k = surface_index + 1;
-    surface_index = k;
-    Vec3 x;
-    if (!hit(model, k, ray_point, ray_direction, x))
-        error_stop("Error: first part of cornea not hit");
-    refract(model, k, x, ray_direction);
-    append(path, ray_point, x);
     surface_index = k + 1;
-    if (!hit(model, k + 1, ray_point, ray_direction, x))
-        error_stop("Error: second part of cornea not hit");
-    refract(model, k + 1, x, ray_direction);
-    append(path, ray_point, x);
+    pass_surface(model, k, "Error: first part of cornea not hit", ray_point, ray_direction, path);
+    pass_surface(model, k + 1, "Error: second part of cornea not hit", ray_point, ray_direction,
+                 path);
 }
 
 void trace_eye_lens(const Model& model, int& surface_index, Vec3& ray_point, Vec3& ray_direction,
@@ -140,35 +137,23 @@ void trace_eye_lens(const Model& model, int& surface_index, Vec3& ray_point, Vec
     check_surfaces(surface_index, 4);
     const int retina_index = model.model_control.retina_index;
     const int k = surface_index + 1;
-    surface_index = k;
+    surface_index = k + 3;
     Vec3 x1, x4;
     if (!hit(model, k, ray_point, ray_direction, x1) ||
-        !hit(model, k + 3, ray_point, ray_direction, x4) || (x1.z < x4.z) != (k <= retina_index)) {
-        surface_index = k + 3; // the whole eye lens is passed over
-        return;
-    }
-    refract(model, k, x1, ray_direction);
-    append(path, ray_point, x1);
-    surface_index = k + 1;
+        !hit(model, k + 3, ray_point, ray_direction, x4) || (x1.z < x4.z) != (k <= retina_index))
+        return; // the whole eye lens is passed over
+    refract_at(model, k, x1, ray_point, ray_direction, path);
+    // The nucleus only where the ray meets both of its surfaces in their order.
     Vec3 y1, y2;
     if (hit(model, k + 1, ray_point, ray_direction, y1) &&
         hit(model, k + 2, ray_point, ray_direction, y2) &&
         (y1.z < y2.z) == (k + 1 <= retina_index)) {
-        refract(model, k + 1, y1, ray_direction);
-        append(path, ray_point, y1);
-        surface_index = k + 2;
-        Vec3 y;
-        if (!hit(model, k + 2, ray_point, ray_direction, y))
-            error_stop("Error: no intersection with second part of small eye lens");
-        refract(model, k + 2, y, ray_direction);
-        append(path, ray_point, y);
+        refract_at(model, k + 1, y1, ray_point, ray_direction, path);
+        pass_surface(model, k + 2, "Error: no intersection with second part of small eye lens",
+                     ray_point, ray_direction, path);
     }
-    surface_index = k + 3;
-    Vec3 z;
-    if (!hit(model, k + 3, ray_point, ray_direction, z))
-        error_stop("Error: no intersection with second part of big eye lens");
-    refract(model, k + 3, z, ray_direction);
-    append(path, ray_point, z);
+    pass_surface(model, k + 3, "Error: no intersection with second part of big eye lens", ray_point,
+                 ray_direction, path);
 }
 
 void trace_retina(const Model& model, int& surface_index, Vec3& ray_point, Vec3& ray_direction,
@@ -216,12 +201,11 @@ void trace_ray(const Model& model, Vec3& ray_point, Vec3& ray_direction, RayPath
             ray_direction = {0.0, 0.0, 1.0};
             trace_retina(model, surface_index, ray_point, ray_direction, path);
             // From here on the ray runs through the interpretation eye's pupil centre.
-            const Vec3& m = model.iris_geometry.mirror_iris.rotated_vertex;
-            const double dx = ray_point.x - m.x, dy = ray_point.y - m.y, dz = ray_point.z - m.z;
-            const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const Vec3 towards = ray_point - model.iris_geometry.mirror_iris.rotated_vertex;
+            const double len = length(towards);
             if (!(len > 0.0) || !std::isfinite(len))
                 error_stop("Error: retina point at the pupil centre of the interpretation eye");
-            ray_direction = {dx / len, dy / len, dz / len};
+            ray_direction = unit(towards);
             break;
         }
         default: // sections that are no optical element consume no surface

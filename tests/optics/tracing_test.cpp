@@ -1,4 +1,4 @@
-#include "ray_tracer.h"
+#include "optics/tracing.h"
 #include "tracing_models.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ Trace trace(const Model& m, const Vec3& start, const Vec3& direction) {
 }
 
 bool on_sphere(const Model& m, int k, const Vec3& x) {
-    const double r = length(minus(x, m.surface_table.curvature_centre[k]));
+    const double r = length(x - m.surface_table.curvature_centre[k]);
     return std::fabs(r - std::fabs(m.surface_table.radius[k])) < 1e-9;
 }
 
@@ -52,8 +52,7 @@ Model two_lenses() {
 
 TEST(TraceRay, FreshStartModelAxialRayMeetsEverySurface) {
     const Model m = fresh_start_model();
-    const Trace t =
-        trace(m, axial_object, minus(m.iris_geometry.iris.rotated_vertex, axial_object));
+    const Trace t = trace(m, axial_object, m.iris_geometry.iris.rotated_vertex - axial_object);
     // start, 2 cornea, 4 eye lens, retina, picture plane
     ASSERT_EQ(t.path.path_count, 8);
     EXPECT_EQ(t.path.retina_path_index, 7);
@@ -69,7 +68,7 @@ TEST(TraceRay, FreshStartModelAxialRayMeetsEverySurface) {
 TEST(TraceRay, OffAxisRayPointsLieOnTheirSurfaces) {
     const Model m = fresh_start_model();
     const Vec3 start{0.0, 10.0, -102.3};
-    const Trace t = trace(m, start, minus({0.0, 0.3, 3.0}, start));
+    const Trace t = trace(m, start, Vec3{0.0, 0.3, 3.0} - start);
     ASSERT_EQ(t.path.ray_blocked, 0);
     ASSERT_EQ(t.path.path_count, 8);
     for (int k = 1; k <= 7; ++k)
@@ -97,11 +96,10 @@ TEST(TraceRay, DirectionAfterRetinaIsThePictureNormal) {
             EXPECT_EQ(t.path.retina_path_index, 1);
             const Vec3 normal{0.0, -std::sin(angle), std::cos(angle)};
             expect_near(t.direction, normal, 0.0);
-            const Vec3 leg = minus(t.path.path_points[2], t.path.path_points[1]);
+            const Vec3 leg = t.path.path_points[2] - t.path.path_points[1];
             EXPECT_NEAR(length(cross(leg, normal)), 0.0, 1e-12);
             EXPECT_NEAR(
-                dot(minus(t.path.path_points[2], m.plane_geometry.picture_plane.rotated_vertex),
-                    normal),
+                dot(t.path.path_points[2] - m.plane_geometry.picture_plane.rotated_vertex, normal),
                 0.0, 1e-12);
         }
     }
@@ -204,7 +202,7 @@ TEST(TraceRay, BlockedRayEndsAtTheCornea) {
         return h.build();
     };
     const Case cases[] = {
-        {"outside the pupil", fresh, axial_object, minus({0.0, 1.5, 3.0}, axial_object), 2, -1},
+        {"outside the pupil", fresh, axial_object, Vec3{0.0, 1.5, 3.0} - axial_object, 2, -1},
         {"front surface missed", fresh, {0.0, 9.0, -102.3}, along_axis, 0, 81.0},
         {"back surface missed", small_back, {0.0, 3.0, -10.0}, along_axis, 1, -1},
         {"cornea behind the iris plane", iris_in_front, {0.0, 0.0, -10.0}, along_axis, 0, 0.0},
@@ -230,7 +228,7 @@ TEST(TraceRay, BlockedRayEndsAtTheCornea) {
 TEST(TraceRay, PupilPassesOnlyStrictlyInsideItsRadius) {
     Model m = fresh_start_model();
     const Vec3 start{0.0, 0.0, -102.3};
-    const Vec3 d = unit(minus({0.0, 0.4, 3.0}, start));
+    const Vec3 d = unit(Vec3{0.0, 0.4, 3.0} - start);
     Trace t = trace(m, start, d);
     ASSERT_EQ(t.path.ray_blocked, 0);
     m.iris_geometry.iris.radius = std::sqrt(t.path.pupil_offset_squared);
@@ -277,7 +275,7 @@ TEST(TraceRay, InterpretationEyeIsPassedBackwards) {
     ASSERT_EQ(m.model_control.surface_count, 16);
     for (const double y : {0.0, 0.3}) {
         const Vec3 aim{0.0, y, 3.0};
-        const Trace t = trace(m, axial_object, minus(aim, axial_object));
+        const Trace t = trace(m, axial_object, aim - axial_object);
         SCOPED_TRACE(::testing::Message() << "aim y " << y);
         ASSERT_EQ(t.path.ray_blocked, 0);
         ASSERT_EQ(t.path.path_count, 17);
