@@ -34,6 +34,7 @@ struct PlotState {
 
 constexpr std::array<int, 16> pen_table = {1, 4, 3, 7, 2, 5, 8, 1, 1, 4, 3, 7, 2, 5, 6, 1};
 constexpr int label_capacity = 130;
+constexpr double layout_rows = 480.0;
 constexpr int file_name_capacity = 12;
 constexpr int stem_capacity = 8;
 // More tick marks than any window can show: a bound for windows that never end (NaN edges).
@@ -324,7 +325,10 @@ void draw_label(std::string_view text, int text_length, float x, float y) {
         static_cast<double>(s.world_window[3]) - static_cast<double>(s.world_window[1]);
     const double area_height =
         static_cast<double>(s.screen_area.y1) - static_cast<double>(s.screen_area.y0);
-    const double lift = area_height != 0.0 ? window_height * s.label_lift / area_height : 0.0;
+    // label_lift is the lift on the 480 rows the layout was drawn for; like the face, it keeps
+    // its share of the drawing area's height on larger screens.
+    const double lift_pixels = s.label_lift * (area_height + 1.0) / layout_rows;
+    const double lift = area_height != 0.0 ? window_height * lift_pixels / area_height : 0.0;
     const float yl = to_single(y + lift);
     screen::move_to_window(x, yl);
     screen::out_font_text(l.label_buffer);

@@ -35,6 +35,9 @@ int register_fonts(std::string_view pattern);
 
 // Selects the registered face that best fits an option string such as "t'courier'h2w2b"
 // (t'typeface', hN height and wN width in pixels, b best fit). Result: the face's index, or -1.
+// A best fit is for the screen at hand and is chosen again when a graphics mode is set: the
+// face the size fits on 480 rows, scaled to the screen's rows, its lines no taller than the
+// rows of the ray tracer's surface table are apart.
 int set_font(std::string_view options);
 
 // Later drawing is clipped to the pixel rectangle (x0, y0)-(x1, y1), which the world window
@@ -74,6 +77,8 @@ ScreenSize screen_size();
 // return to text mode; -1 outside it.
 int pixel(int x, int y);
 bool in_graphics_mode();
+// The height in pixels of the selected face's cell (0 when none is selected).
+int font_height();
 // The RGB colour (0xRRGGBB, 8 bits each) that colour index c is shown in.
 std::uint32_t palette_rgb(int c);
 

@@ -6,7 +6,7 @@ packages="build-essential cmake pkg-config git clang-format
   libgtest-dev googletest libbenchmark-dev
   libcminpack-dev
   libsdl2-dev libfreetype-dev libpng-dev
-  hp2xx xvfb xauth fontforge xfonts-75dpi
+  hp2xx xvfb xauth python3 xfonts-75dpi xfonts-100dpi
   libncurses-dev tmux"
 missing=""
 for p in $packages; do

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,10 +18,14 @@ namespace {
 
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Surface* indexed = nullptr; // the framebuffer seen as an 8-bit surface
+    SDL_Surface* indexed = nullptr;   // the framebuffer seen as an 8-bit surface
+    SDL_Surface* converted = nullptr; // the framebuffer in the window's format, for scaling
     bool closed_by_user = false;
     Uint64 last_shown = 0;
 };
+
+// Where to press Enter is said once a run, also when the run shows a second picture.
+bool told_where_to_press_enter = false;
 
 Window& win() {
     static Window w;
@@ -65,6 +70,48 @@ bool ensure_surface() {
     return w.indexed != nullptr;
 }
 
+// The largest rectangle of the picture's aspect within the window, in its middle.
+SDL_Rect picture_rect(int window_w, int window_h, int picture_w, int picture_h) {
+    SDL_Rect r{0, 0, window_w, window_h};
+    const long long across = static_cast<long long>(window_w) * picture_h;
+    const long long down = static_cast<long long>(window_h) * picture_w;
+    if (across > down)
+        r.w = static_cast<int>((down + picture_h / 2) / picture_h);
+    else if (across < down)
+        r.h = static_cast<int>((across + picture_w / 2) / picture_w);
+    r.x = (window_w - r.w) / 2;
+    r.y = (window_h - r.h) / 2;
+    return r;
+}
+
+// The whole framebuffer scaled into a window of another size, with bars of the background
+// colour where the aspects differ. Shrinking filters linearly so that lines one pixel wide
+// stay visible; enlarging repeats pixels so that text stays sharp.
+void show_scaled(SDL_Surface* target) {
+    Window& w = win();
+    const Framebuffer& fb = framebuffer();
+    if (!w.converted || w.converted->w != fb.width || w.converted->h != fb.height ||
+        w.converted->format->format != target->format->format) {
+        if (w.converted)
+            SDL_FreeSurface(w.converted);
+        w.converted =
+            SDL_CreateRGBSurfaceWithFormat(0, fb.width, fb.height, 32, target->format->format);
+        if (!w.converted)
+            return;
+    }
+    SDL_BlitSurface(w.indexed, nullptr, w.converted, nullptr);
+    const std::uint32_t bg = fb.palette[0];
+    SDL_FillRect(target, nullptr,
+                 SDL_MapRGB(target->format, static_cast<Uint8>(bg >> 16),
+                            static_cast<Uint8>(bg >> 8), static_cast<Uint8>(bg)));
+    SDL_Rect r = picture_rect(target->w, target->h, fb.width, fb.height);
+    if (r.w < 1 || r.h < 1)
+        return;
+    const bool shrink = r.w < fb.width;
+    if (!shrink || SDL_SoftStretchLinear(w.converted, nullptr, target, &r) != 0)
+        SDL_BlitScaled(w.converted, nullptr, target, &r);
+}
+
 void show() {
     Window& w = win();
     if (!w.window || w.closed_by_user || !ensure_surface())
@@ -78,7 +125,11 @@ void show() {
     SDL_SetPaletteColors(w.indexed->format->palette, colors, 0, 16);
     SDL_Surface* target = SDL_GetWindowSurface(w.window);
     if (target) {
-        SDL_BlitSurface(w.indexed, nullptr, target, nullptr);
+        // The framebuffer keeps its size whatever the window's: only what is shown scales.
+        if (target->w == fb.width && target->h == fb.height)
+            SDL_BlitSurface(w.indexed, nullptr, target, nullptr);
+        else
+            show_scaled(target);
         SDL_UpdateWindowSurface(w.window);
     }
     w.last_shown = SDL_GetTicks64();
@@ -136,7 +187,8 @@ bool open_window(int& width, int& height) {
     w.closed_by_user = false;
     const char* title = program_invocation_short_name;
     w.window = SDL_CreateWindow(title && *title ? title : "ZIV", SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+                                SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!w.window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -161,6 +213,8 @@ void close_window() {
     Window& w = win();
     if (w.indexed)
         SDL_FreeSurface(w.indexed);
+    if (w.converted)
+        SDL_FreeSurface(w.converted);
     if (w.window)
         SDL_DestroyWindow(w.window);
     w = Window{};
@@ -194,6 +248,10 @@ void wait_in_window() {
     if (w.closed_by_user)
         return;
     show();
+    if (!told_where_to_press_enter) {
+        std::fputs("The picture is in the window; press Enter there or here to go on\n", stderr);
+        told_where_to_press_enter = true;
+    }
     for (;;) {
         const WindowEvent e = handle_events();
         if (e != WindowEvent::none)

@@ -3,10 +3,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_WINFONTS_H
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fnmatch.h>
@@ -26,16 +28,29 @@ struct Glyph {
 struct Face {
     FT_Face face = nullptr;
     std::string family;
-    int height = 0;
+    int height = 0; // the cell: rows one line of text takes
     int width = 0;
+    int char_height = 0; // the cell less its internal leading: the face's nominal pixel size
     int ascent = 0;
     std::vector<Glyph> glyphs = std::vector<Glyph>(256);
 };
+
+// What set_font asked for, kept so that the best fit follows the screen.
+struct Request {
+    std::string typeface;
+    std::optional<int> height, width, number;
+    bool best_fit = false;
+};
+
+// The layout of the pictures was drawn for a screen of 480 rows.
+constexpr int layout_rows = 480;
 
 struct Fonts {
     FT_Library library = nullptr;
     std::vector<Face> faces;
     int current = -1;
+    std::optional<Request> request;
+    int rows = layout_rows; // of the screen at hand
 };
 
 Fonts& fonts() {
@@ -77,6 +92,10 @@ bool add_font_file(const std::string& path) {
         entry.family = face->family_name ? face->family_name : "";
         entry.height = face->available_sizes[0].height;
         entry.width = face->available_sizes[0].width;
+        FT_WinFNT_HeaderRec header;
+        entry.char_height = entry.height;
+        if (FT_Get_WinFNT_Header(face, &header) == 0 && header.internal_leading < entry.height)
+            entry.char_height = entry.height - header.internal_leading;
         entry.ascent = static_cast<int>(face->size->metrics.ascender >> 6);
         if (entry.ascent <= 0)
             entry.ascent = entry.height;
@@ -166,62 +185,125 @@ int register_font_files(std::string_view pattern, const std::string& program_dir
     return f.faces.empty() ? -1 : static_cast<int>(f.faces.size());
 }
 
-int select_font(std::string_view options) {
-    Fonts& f = fonts();
-    std::string typeface;
-    std::optional<int> height, width, number;
-    bool best_fit = false;
-    for (std::size_t i = 0; i < options.size();) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(options[i])));
-        ++i;
-        if (c == 't' && i < options.size() && options[i] == '\'') {
-            const std::size_t end = options.find('\'', i + 1);
-            const std::size_t stop = end == std::string_view::npos ? options.size() : end;
-            typeface = lower(options.substr(i + 1, stop - i - 1));
-            i = end == std::string_view::npos ? options.size() : end + 1;
-        } else if (c == 'h') {
-            height = read_number(options, i);
-        } else if (c == 'w') {
-            width = read_number(options, i);
-        } else if (c == 'n') {
-            number = read_number(options, i);
-        } else if (c == 'b') {
-            best_fit = true;
-        }
-        // Other letters (fixed or proportional, raster or vector) ask nothing of raster fonts.
-    }
-    if (number) {
-        const int n = *number - 1;
-        if (n < 0 || n >= static_cast<int>(f.faces.size()))
-            return -1;
-        return f.current = n;
+namespace {
+
+// The closest lines of text in the pictures: the rows of the surface table, 0.06 of the
+// data panel, which spans the screen's rows below 241/351 of its height.
+double table_row_spacing(int rows) {
+    const int bottom = rows - 1;
+    const int top = static_cast<int>(bottom * static_cast<double>(0.6866097f));
+    return 0.06 * (bottom - top);
+}
+
+// The face the request names: by its number, exactly by its size, or, for a best fit, the
+// face nearest its size (preferring its typeface); -1 when none.
+int requested_face(const Request& q) {
+    const Fonts& f = fonts();
+    if (q.number) {
+        const int n = *q.number - 1;
+        return n < 0 || n >= static_cast<int>(f.faces.size()) ? -1 : n;
     }
     long best_cost = -1;
     int best = -1;
     for (int pass = 0; pass < 2 && best < 0; ++pass) {
         for (int k = 0; k < static_cast<int>(f.faces.size()); ++k) {
             const Face& face = f.faces[k];
-            const bool same_family = typeface.empty() || lower(face.family) == typeface;
+            const bool same_family = q.typeface.empty() || lower(face.family) == q.typeface;
             if (pass == 0 && !same_family)
                 continue;
             long cost = pass; // another family only when none of the wanted one is there
-            if (height)
-                cost += std::labs(static_cast<long>(face.height) - *height);
-            if (width)
-                cost += std::labs(static_cast<long>(face.width) - *width);
-            if (!best_fit && (cost != 0))
+            if (q.height)
+                cost += std::labs(static_cast<long>(face.height) - *q.height);
+            if (q.width)
+                cost += std::labs(static_cast<long>(face.width) - *q.width);
+            if (!q.best_fit && (cost != 0))
                 continue;
             if (best < 0 || cost < best_cost) {
                 best = k;
                 best_cost = cost;
             }
         }
-        if (!best_fit)
+        if (!q.best_fit)
             break;
     }
-    if (best >= 0)
-        f.current = best;
     return best;
+}
+
+// A best fit for the screen at hand: of the typeface of the face that the request fits, the
+// face whose character height keeps the share of the screen that that face has on the
+// layout's rows (for the 8-pixel face 12.8 pixels on 768 rows, 16 on 960), but never one
+// whose cell is taller than the surface table's rows are apart. Ties go to the smaller face.
+int fit_to_screen(int requested, int rows) {
+    const Fonts& f = fonts();
+    const Face& base = f.faces[requested];
+    const double wanted = static_cast<double>(base.char_height) * rows / layout_rows;
+    const double spacing = table_row_spacing(rows);
+    int best = -1, smallest = -1;
+    for (int k = 0; k < static_cast<int>(f.faces.size()); ++k) {
+        const Face& face = f.faces[k];
+        if (lower(face.family) != lower(base.family))
+            continue;
+        if (smallest < 0 || face.height < f.faces[smallest].height)
+            smallest = k;
+        if (face.height > spacing)
+            continue;
+        const auto off = [&](const Face& g) { return std::fabs(g.char_height - wanted); };
+        if (best < 0 || off(face) < off(f.faces[best]) ||
+            (off(face) == off(f.faces[best]) && face.height < f.faces[best].height))
+            best = k;
+    }
+    return best >= 0 ? best : smallest;
+}
+
+int resolve(const Request& q) {
+    Fonts& f = fonts();
+    int k = requested_face(q);
+    if (k >= 0 && q.best_fit && !q.number)
+        k = fit_to_screen(k, f.rows);
+    if (k >= 0)
+        f.current = k;
+    return k;
+}
+
+} // namespace
+
+int select_font(std::string_view options) {
+    Request q;
+    for (std::size_t i = 0; i < options.size();) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(options[i])));
+        ++i;
+        if (c == 't' && i < options.size() && options[i] == '\'') {
+            const std::size_t end = options.find('\'', i + 1);
+            const std::size_t stop = end == std::string_view::npos ? options.size() : end;
+            q.typeface = lower(options.substr(i + 1, stop - i - 1));
+            i = end == std::string_view::npos ? options.size() : end + 1;
+        } else if (c == 'h') {
+            q.height = read_number(options, i);
+        } else if (c == 'w') {
+            q.width = read_number(options, i);
+        } else if (c == 'n') {
+            q.number = read_number(options, i);
+        } else if (c == 'b') {
+            q.best_fit = true;
+        }
+        // Other letters (fixed or proportional, raster or vector) ask nothing of raster fonts.
+    }
+    fonts().request = q;
+    return resolve(q);
+}
+
+void fit_font_to_screen(int rows) {
+    Fonts& f = fonts();
+    f.rows = rows > 0 ? rows : layout_rows;
+    if (f.request)
+        resolve(*f.request);
+}
+
+int font_height() {
+    const Fonts& f = fonts();
+    return f.current >= 0 && f.current < static_cast<int>(f.faces.size())
+               ? f.faces[f.current].height
+               : 0;
 }
 
 int draw_text(std::string_view text, int x, int y, int color) {

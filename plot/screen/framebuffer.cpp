@@ -269,6 +269,7 @@ int set_video_mode(int mode) {
     }
     s.graphics = true;
     reset_drawing_state();
+    detail::fit_font_to_screen(height);
     return 1;
 }
 
@@ -380,6 +381,10 @@ void clear_screen_area(int) {
                     s.cx1 - s.cx0 + 1, std::uint8_t{0});
     if (s.windowed)
         detail::refresh_window();
+}
+
+int font_height() {
+    return detail::font_height();
 }
 
 ScreenSize screen_size() {

@@ -24,6 +24,10 @@ void put_clipped_pixel(int x, int y, int c);
 // Fonts: the registered raster faces and the selected one.
 int register_font_files(std::string_view pattern, const std::string& program_directory);
 int select_font(std::string_view options);
+// A best fit chosen by select_font follows the screen: called with the rows of each new mode.
+void fit_font_to_screen(int rows);
+// The cell height of the selected face; 0 when none is selected.
+int font_height();
 // Draws text with its top-left corner at (x, y); returns the advance in pixels.
 int draw_text(std::string_view text, int x, int y, int color);
 void release_fonts();

@@ -120,9 +120,9 @@ TEST_F(Screen, TextSetsOnlyGlyphPixelsFromItsTopLeftCorner) {
             }
         }
     EXPECT_GT(glyph, 10);
-    // The smallest Courier: cells 5 pixels wide, the baseline 8 rows below the top.
+    // The smallest Courier: cells 5 pixels wide, the baseline 7 rows below the top.
     EXPECT_GE(top, 200);
-    EXPECT_EQ(bottom, 207);
+    EXPECT_EQ(bottom, 206);
     EXPECT_GE(left, 300);
     EXPECT_LT(right, 320);
     // The two blanks between the letters set nothing.
@@ -169,12 +169,18 @@ TEST_F(Screen, PaletteIsTheStandardOneWithABlueBackground) {
     EXPECT_EQ(screen::palette_rgb(15), 0xFFFFFFu);
 }
 
-TEST_F(Screen, BestFitPicksTheSmallestCourierForHeightTwo) {
+TEST_F(Screen, SizesAndNumbersPickFacesByTheirCells) {
+    // On 480 rows the best fit for height 2 is the smallest Courier; a taller request is held
+    // to the surface table's row spacing, 9 pixels there.
     EXPECT_EQ(screen::set_font("t'courier'h2w2b"), 0);
-    EXPECT_EQ(screen::set_font("t'COURIER'h24w15b"), 5);
+    EXPECT_EQ(screen::font_height(), 9);
+    EXPECT_EQ(screen::set_font("t'COURIER'h24w15b"), 0);
+    EXPECT_EQ(screen::set_font("t'helvetica'h12w6b"), 0) << "best fit takes another face";
     EXPECT_EQ(screen::set_font("t'courier'h2w2"), -1) << "no exact size without best fit";
-    EXPECT_EQ(screen::set_font("t'helvetica'h12w6b"), 1) << "best fit takes another face";
-    EXPECT_EQ(screen::set_font("n3"), 2);
+    EXPECT_EQ(screen::set_font("t'courier'h13w7"), 2) << "an exact size whatever the screen";
+    EXPECT_EQ(screen::font_height(), 13);
+    EXPECT_EQ(screen::set_font("n4"), 3);
+    EXPECT_EQ(screen::font_height(), 14);
 }
 
 // ---- The pictures the plot layer leaves on the screen ----
@@ -233,26 +239,66 @@ TEST_F(PlotTest, DashedStyleDrawsItsMaskAndSolidFollows) {
     graphics_close();
 }
 
-TEST_F(PlotTest, LabelsAreLiftedSoTheirBaselineMeetsThePoint) {
-    open_plot();
-    set_pen_color(11);
-    draw_label("H", 1, 0.5f, 0.5f);
-    // The point (320, 240); the text's top-left corner 7 rows above it, the smallest
-    // Courier's baseline 8 rows below that.
-    int bottom = -1, top = 1000, left = 1000;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (screen::pixel(x, y) == 11) {
-                bottom = std::max(bottom, y), top = std::min(top, y), left = std::min(left, x);
+// The rows and columns that colour c takes on the screen.
+struct Ink {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int height() const { return bottom - top + 1; }
+};
+Ink ink_of(int c) {
+    Ink ink;
+    const screen::ScreenSize size = screen::screen_size();
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            if (screen::pixel(x, y) == c) {
+                ink.left = std::min(ink.left, x), ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x), ink.bottom = std::max(ink.bottom, y);
             }
-    // The lifted point lies 7 pixels up, half way between rows 232 and 233.
-    EXPECT_NEAR(bottom, 240, 1);
-    EXPECT_GE(top, 232);
-    EXPECT_GE(left, 320);
-    EXPECT_LT(left, 325);
-    draw_label("H", 0, 0.25f, 0.25f);
-    EXPECT_EQ(count_pixels(11, 0, 250, 639, 478), 0) << "an empty label shows nothing";
-    graphics_close();
+    return ink;
+}
+
+TEST_F(PlotTest, BestFitKeepsTheShareOfTheScreenThatTheSmallestFaceHasOn480Rows) {
+    // 8 x rows / 480 pixels, no taller than the surface table's rows are apart (0.06 of
+    // 110/351 of the screen: 9.1, 14.5 and 18.1 pixels).
+    const struct {
+        int width, height;
+        int face;
+    } cases[] = {{640, 480, 9}, {1024, 768, 13}, {1280, 960, 17}};
+    for (const auto& c : cases) {
+        screen::use_test_screen({c.width, c.height, false, false});
+        open_plot();
+        EXPECT_EQ(screen::font_height(), c.face) << c.height << " rows";
+        graphics_close();
+    }
+}
+
+TEST_F(PlotTest, LabelsGrowWithTheScreenAndSitJustAboveTheirPoint) {
+    // "Object Pos" spans its face from the top of its capitals to the foot of its "j".
+    const struct {
+        int width, height;
+        int label_height;
+    } cases[] = {{640, 480, 8}, {1024, 768, 12}, {1280, 960, 16}};
+    for (const auto& c : cases) {
+        screen::use_test_screen({c.width, c.height, false, false});
+        open_plot();
+        set_pen_color(11);
+        draw_label("Object Pos", 10, 0.5f, 0.5f);
+        const Ink label = ink_of(11);
+        EXPECT_EQ(label.height(), c.label_height) << c.height << " rows";
+        set_pen_color(12);
+        draw_label("H", 1, 0.25f, 0.25f);
+        // The lift keeps its share of the height too, so the letter stands on a baseline
+        // one to three rows above its point (7 pixels of lift on 480 rows).
+        const Ink letter = ink_of(12);
+        const int point_row = static_cast<int>(std::lround(0.75 * (c.height - 1)));
+        EXPECT_GE(point_row - letter.bottom, 1) << c.height << " rows";
+        EXPECT_LE(point_row - letter.bottom, 3) << c.height << " rows";
+        EXPECT_GE(letter.left, (c.width - 1) / 4);
+        EXPECT_LT(letter.left, (c.width - 1) / 4 + 5);
+        set_pen_color(13);
+        draw_label("H", 0, 0.75f, 0.75f);
+        EXPECT_EQ(ink_of(13).bottom, -1) << "an empty label shows nothing";
+        graphics_close();
+    }
 }
 
 TEST_F(PlotTest, LabelsAreNotLiftedWhenNoPassPlotted) {
@@ -264,7 +310,7 @@ TEST_F(PlotTest, LabelsAreNotLiftedWhenNoPassPlotted) {
         for (int x = 0; x < 640; ++x)
             if (screen::pixel(x, y) == 11)
                 bottom = std::max(bottom, y);
-    EXPECT_EQ(bottom, 247);
+    EXPECT_EQ(bottom, 246);
     graphics_close();
 }
 
@@ -361,7 +407,7 @@ TEST_F(PlotTest, FontsComeFromTheProgramDirectoryWhenTheCurrentOneHasNone) {
     EXPECT_EQ(screen::register_fonts("*.fon"), -1);
     std::filesystem::copy_file(std::filesystem::path(ZIV_PROGRAM_DIR) / "courier.fon",
                                "COURIER.FON");
-    EXPECT_EQ(screen::register_fonts("*.fon"), 6) << "the current directory first, any case";
+    EXPECT_EQ(screen::register_fonts("*.fon"), 10) << "the current directory first, any case";
 }
 
 TEST_F(PlotTest, MissingFontsStopBeforeThePlotFileIsTouched) {

@@ -2,7 +2,9 @@
 // X server's copy of the window holds the framebuffer's colours, then ends the wait for Enter
 // in the way the argument names: "line" (a line on standard input), "eof" (standard input
 // ends), "key" (Return pressed in the window) or "close" (the window closed). Exit code 0 when the
-// window showed the picture and the wait ended that way.
+// window showed the picture and the wait ended that way. "resize" makes the window wider and then
+// taller than 4:3 and checks that it shows the whole picture scaled each time, then ends the
+// wait with a line.
 #include "plot/plot_layer.h"
 #include "plot/screen.h"
 
@@ -10,8 +12,11 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +24,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -98,12 +104,76 @@ long compare_window(Display* d, Window w) {
     return differ;
 }
 
+// Whether the window, resized to width x height, shows the whole framebuffer scaled into the
+// largest 4:3 rectangle in its middle, with bars of the background colour around it: the bars
+// hold nothing else, the screen's frame lies along the rectangle's edges and the label (in
+// colour 13) shows where the scaled picture puts it.
+bool shows_whole_picture(Display* d, Window w, int width, int height, std::string& seen) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || a.width != width || a.height != height)
+        return false;
+    XImage* image = XGetImage(d, w, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    auto rgb = [&](int x, int y) {
+        const unsigned long p = XGetPixel(image, x, y);
+        return static_cast<std::uint32_t>((((p & image->red_mask) >> 16) & 0xFF) << 16 |
+                                          (((p & image->green_mask) >> 8) & 0xFF) << 8 |
+                                          (p & image->blue_mask & 0xFF));
+    };
+    const screen::ScreenSize fb = screen::screen_size();
+    const std::uint32_t background = screen::palette_rgb(0);
+    // The picture's rectangle, to the nearest pixel.
+    int rw = width, rh = height;
+    if (static_cast<long>(width) * fb.height > static_cast<long>(height) * fb.width)
+        rw = static_cast<int>(std::lround(static_cast<double>(height) * fb.width / fb.height));
+    else
+        rh = static_cast<int>(std::lround(static_cast<double>(width) * fb.height / fb.width));
+    const int rx = (width - rw) / 2, ry = (height - rh) / 2;
+    long stray = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((x < rx - 1 || x > rx + rw || y < ry - 1 || y > ry + rh) && rgb(x, y) != background)
+                ++stray;
+    // The whole screen's frame: most pixels of the rectangle's edges are not background.
+    auto lit = [&](int x0, int y0, int x1, int y1) {
+        long n = 0, all = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x, ++all)
+                n += rgb(x, y) != background;
+        return n * 10 >= all * 9;
+    };
+    const bool frame =
+        lit(rx, ry, rx + rw - 1, ry) && lit(rx, ry + rh - 1, rx + rw - 1, ry + rh - 1) &&
+        lit(rx, ry, rx, ry + rh - 1) && lit(rx + rw - 1, ry, rx + rw - 1, ry + rh - 1);
+    // The label's pixels in the framebuffer, mapped into the rectangle.
+    int lx0 = fb.width, ly0 = fb.height, lx1 = -1, ly1 = -1;
+    for (int y = 0; y < fb.height; ++y)
+        for (int x = 0; x < fb.width; ++x)
+            if (screen::pixel(x, y) == 13) {
+                lx0 = std::min(lx0, x), ly0 = std::min(ly0, y);
+                lx1 = std::max(lx1, x), ly1 = std::max(ly1, y);
+            }
+    long label = 0;
+    for (int y = ry + ly0 * rh / fb.height; y <= ry + ly1 * rh / fb.height; ++y)
+        for (int x = rx + lx0 * rw / fb.width; x <= rx + lx1 * rw / fb.width; ++x)
+            label += rgb(x, y) != background;
+    XDestroyImage(image);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%dx%d window: picture %dx%d at (%d, %d), %ld stray pixels, frame %s, %ld "
+                  "label pixels",
+                  width, height, rw, rh, rx, ry, stray, frame ? "shown" : "missing", label);
+    seen = text;
+    return stray == 0 && frame && label > 20;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string how = argc > 1 ? argv[1] : "line";
-    if (how != "line" && how != "eof" && how != "key" && how != "close") {
-        std::fprintf(stderr, "usage: plot_window_check [line|eof|key|close]\n");
+    if (how != "line" && how != "eof" && how != "key" && how != "close" && how != "resize") {
+        std::fprintf(stderr, "usage: plot_window_check [line|eof|key|close|resize]\n");
         return 2;
     }
     if (!std::getenv("DISPLAY")) {
@@ -157,6 +227,25 @@ int main(int argc, char** argv) {
             e.xclient.data.l[1] = CurrentTime;
             XSendEvent(d, w, False, NoEventMask, &e);
             XFlush(d);
+        } else if (differ == 0 && how == "resize") {
+            // Wider than 4:3, then taller: bars at the sides, then above and below.
+            bool shown = true;
+            for (const auto& [width, height] : {std::pair{800, 500}, std::pair{520, 700}}) {
+                XResizeWindow(d, w, width, height);
+                XFlush(d);
+                bool ok = false;
+                std::string seen = "no window of that size";
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!ok && std::chrono::steady_clock::now() < until) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    ok = shows_whole_picture(d, w, width, height, seen);
+                }
+                std::fprintf(stderr, "window_check: %s\n", seen.c_str());
+                shown = shown && ok;
+            }
+            if (write(line[1], "\n", 1) != 1)
+                _exit(3);
+            _exit(shown ? 0 : 1);
         } else if (differ == 0 && how == "eof") {
             _exit(0); // closes the only writing end
         } else {
