@@ -5,29 +5,21 @@
 
 #include "keys.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace ziv::frontend {
 
 using tui::menu_item;
 
-void runtime_error_exit(tui::terminal& t, const write_result& r) {
-    t.suspend();
-    std::fprintf(stderr, "Runtime error %d at %s of ZIV.PAR.\n", r.error, r.step);
-    std::fflush(stderr);
-    std::exit(r.error > 0 && r.error < 256 ? r.error : 1);
-}
-
-platform_services default_platform_services(tui::terminal& t) {
+platform_services default_platform_services() {
     platform_services s;
-    s.launch = [](const std::string& name) { return run_program(find_program(name)); };
-    s.write_failed = [&t](const write_result& r) { runtime_error_exit(t, r); };
+    s.launch = [](const std::string& name) { return launch(name); };
+    s.show_failure = wait_after_failure;
     return s;
 }
 
 front_end_application::front_end_application(tui::terminal& t)
-    : front_end_application(t, default_platform_services(t)) {}
+    : front_end_application(t, default_platform_services()) {}
 
 front_end_application::front_end_application(tui::terminal& t, platform_services services)
     : tui::application(t), services_(std::move(services)) {
@@ -305,10 +297,12 @@ void front_end_application::edit_contact_lens(two_surfaces& lens) {
 }
 
 void front_end_application::write_parameter_file_and_run(const std::string& program_file_name) {
-    write_result w = write_parameter_file(model_, enabled_commands(), services_.parameter_file);
+    const std::string& path = services_.parameter_file;
+    write_result w = write_parameter_file(model_, enabled_commands(), path);
     if (!w) {
-        if (services_.write_failed)
-            services_.write_failed(w);
+        // Nothing is started; the model stays, so the user can mend the directory and retry.
+        message_box(path.substr(path.rfind('/') + 1) +
+                    " cannot be written: " + std::strerror(w.error));
         return;
     }
     launch_program(program_file_name);
@@ -316,8 +310,11 @@ void front_end_application::write_parameter_file_and_run(const std::string& prog
 
 void front_end_application::launch_program(const std::string& program_file_name) {
     suspend();
-    if (services_.launch)
-        services_.launch(program_file_name);
+    if (services_.launch) {
+        program_outcome outcome = services_.launch(program_file_name);
+        if (outcome.failed() && services_.show_failure)
+            services_.show_failure(failure_text(program_file_name, outcome));
+    }
     resume();
 }
 

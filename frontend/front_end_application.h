@@ -2,6 +2,7 @@
 // behind the commands.
 #pragma once
 
+#include "launcher.h"
 #include "model.h"
 #include "parameter_file.h"
 
@@ -14,19 +15,14 @@ namespace ziv::frontend {
 
 // What the application needs from the system; replaced in tests.
 struct platform_services {
-    // Starts the program of a file name ("ZIV2.EXE") and waits for it; false when it could
-    // not be started.
-    std::function<bool(const std::string& program_file_name)> launch;
-    // A failed write of ZIV.PAR; the default ends the program with a run-time error.
-    std::function<void(const write_result&)> write_failed;
+    // Starts the program of a file name ("ZIV2.EXE") and waits for it.
+    std::function<program_outcome(const std::string& program_file_name)> launch;
+    // Shows the line about a failed run on the child's screen and waits for Enter.
+    std::function<void(const std::string& text)> show_failure;
     std::string parameter_file = "ZIV.PAR";
 };
 
-platform_services default_platform_services(tui::terminal& t);
-
-// Ends the front end after a failed write: the terminal restored, "Runtime error N at ..."
-// on standard error, exit code N.
-[[noreturn]] void runtime_error_exit(tui::terminal& t, const write_result& r);
+platform_services default_platform_services();
 
 class front_end_application : public tui::application {
   public:

@@ -6,6 +6,8 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <clocale>
+#include <csignal>
+#include <cstdio>
 #include <curses.h>
 
 namespace ziv::tui {
@@ -24,7 +26,7 @@ const style_look looks[style_count] = {
     {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},    // menu_hot
     {COLOR_BLACK, COLOR_GREEN, A_NORMAL},            // menu_selected
     {COLOR_RED, COLOR_GREEN, A_BOLD},                // menu_selected_hot
-    {COLOR_BLACK, COLOR_WHITE, A_REVERSE | A_DIM},   // menu_disabled (bold black: grey)
+    {COLOR_BLACK, COLOR_WHITE, A_REVERSE | A_DIM},   // menu_disabled (see dimmed)
     {COLOR_BLACK, COLOR_GREEN, A_DIM},               // menu_selected_disabled
     {COLOR_BLACK, COLOR_WHITE, A_REVERSE},           // status
     {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},    // status_hot
@@ -47,20 +49,45 @@ const style_look looks[style_count] = {
     {COLOR_WHITE, COLOR_RED, A_BOLD},                // error_frame
 };
 
-// Bold is added where the PC palette has the bright colour (white frames, yellow hot letters).
-attr_t colour_attr(style s) {
-    const style_look& l = looks[static_cast<int>(s)];
-    attr_t bold = (l.mono & A_BOLD) ? A_BOLD : A_NORMAL;
-    if (s == style::menu_disabled || s == style::status_disabled ||
-        s == style::menu_selected_disabled)
-        bold = A_BOLD;
-    return COLOR_PAIR(static_cast<int>(s) + 1) | bold;
+bool dimmed(style s) {
+    return s == style::menu_disabled || s == style::status_disabled ||
+           s == style::menu_selected_disabled;
 }
 
 bool colours = false;
+// Dimmed items in dark grey (colour 8); only where the terminal has 16 colours or more.
+bool dark_grey = false;
+// The attribute that dims an item otherwise.
+attr_t dim_attr = A_DIM;
+
+constexpr short colour_dark_grey = 8;
+constexpr int ncv_dim = 16; // the dim bit of "ncv", the attributes that colours exclude
+
+// Faint where the terminal shows it (together with colours, when they are used); else bold,
+// which consoles of 8 colours show as bright black, i.e. dark grey; without colours
+// underlined.
+attr_t choose_dim_attr(bool with_colours) {
+    const int ncv = tigetnum("ncv");
+    const bool faint = (termattrs() & A_DIM) != 0 && !(with_colours && ncv > 0 && (ncv & ncv_dim));
+    if (faint)
+        return A_DIM;
+    return with_colours ? A_BOLD : A_UNDERLINE;
+}
+
+// Bold is added where the PC palette has the bright colour (white frames, yellow hot letters).
+attr_t colour_attr(style s) {
+    const style_look& l = looks[static_cast<int>(s)];
+    attr_t extra = (l.mono & A_BOLD) ? A_BOLD : A_NORMAL;
+    if (dimmed(s))
+        extra = dark_grey ? A_NORMAL : dim_attr;
+    return COLOR_PAIR(static_cast<int>(s) + 1) | extra;
+}
 
 attr_t attr_of(style s) {
-    return colours ? colour_attr(s) : looks[static_cast<int>(s)].mono;
+    if (colours)
+        return colour_attr(s);
+    const attr_t mono = looks[static_cast<int>(s)].mono;
+    return dimmed(s) ? (mono & ~A_DIM) | dim_attr : mono;
 }
 
 const cchar_t* glyph_char(glyph g) {
@@ -125,9 +152,14 @@ ncurses_terminal::ncurses_terminal() {
     if (has_colors()) {
         start_color();
         colours = true;
-        for (int i = 0; i < style_count; ++i)
-            init_pair(static_cast<short>(i + 1), looks[i].fg, looks[i].bg);
+        dark_grey = COLORS >= 16;
+        for (int i = 0; i < style_count; ++i) {
+            const bool grey = dark_grey && dimmed(static_cast<style>(i));
+            init_pair(static_cast<short>(i + 1), grey ? colour_dark_grey : looks[i].fg,
+                      looks[i].bg);
+        }
     }
+    dim_attr = choose_dim_attr(colours);
     curs_set(0);
 }
 
@@ -254,11 +286,27 @@ void ncurses_terminal::suspend() {
         return;
     def_prog_mode();
     endwin();
+    // The child starts on a clear screen in the start-up mode.
+    const char* clear = tigetstr("clear");
+    if (clear != nullptr && clear != reinterpret_cast<const char*>(-1))
+        putp(clear);
+    std::fflush(stdout);
+    // A stop and continue while the child runs leave the terminal alone: curses' own handler
+    // would put it back into curses mode and redraw over the child.
+    struct sigaction stop_default {};
+    stop_default.sa_handler = SIG_DFL;
+    sigemptyset(&stop_default.sa_mask);
+    ::sigaction(SIGTSTP, nullptr, &saved_stop_);
+    if (saved_stop_.sa_handler != SIG_IGN)
+        ::sigaction(SIGTSTP, &stop_default, nullptr);
+    suspended_ = true;
 }
 
 void ncurses_terminal::resume() {
-    if (!active_)
+    if (!active_ || !suspended_)
         return;
+    ::sigaction(SIGTSTP, &saved_stop_, nullptr);
+    suspended_ = false;
     reset_prog_mode();
     clearok(stdscr, TRUE);
     refresh();

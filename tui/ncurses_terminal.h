@@ -3,6 +3,8 @@
 
 #include "terminal.h"
 
+#include <csignal>
+
 namespace ziv::tui {
 
 class ncurses_terminal : public terminal {
@@ -26,6 +28,8 @@ class ncurses_terminal : public terminal {
 
   private:
     bool active_ = false;
+    bool suspended_ = false;
+    struct sigaction saved_stop_ {};
     int errors_ = 0;
 };
 

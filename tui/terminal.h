@@ -84,7 +84,8 @@ class terminal {
     virtual void flush() = 0;
     // Blocks for one key; kb_closed when no more input can come.
     virtual int read_key() = 0;
-    // Gives the screen and keyboard to a child program and takes them back.
+    // Gives the screen (cleared, in its start-up mode) and keyboard to a child program and
+    // takes them back; in between the terminal is left alone.
     virtual void suspend() = 0;
     virtual void resume() = 0;
 };

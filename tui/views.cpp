@@ -57,12 +57,17 @@ bool input_line::try_edit(std::string text, std::size_t cursor) {
     return true;
 }
 
+// The text stands in the cells between the two arrow cells; the cursor may stand in the
+// right arrow cell only after the last character. A text that fits starts at its first
+// character; a longer one scrolls only as far as the cursor needs.
 void input_line::scroll_to_cursor() {
-    int visible = std::max(bounds().width() - 2, 1);
+    const std::size_t visible = std::max(bounds().width() - 2, 1);
+    first_ = std::min(first_, text_.size() > visible ? text_.size() - visible : 0);
     if (cursor_ < first_)
         first_ = cursor_;
-    if (static_cast<int>(cursor_ - first_) >= visible)
-        first_ = cursor_ - visible + 1;
+    const std::size_t reach = cursor_ == text_.size() ? visible : visible - 1;
+    if (cursor_ - first_ > reach)
+        first_ = cursor_ - reach;
 }
 
 bool input_line::handle_key(int key) {

@@ -29,9 +29,12 @@ class FrontEndTest : public ::testing::Test {
         s.launch = [this](const std::string& name) {
             launched.push_back(name);
             file_at_launch = read_whole_file(dir.file("ZIV.PAR"));
-            return true;
+            return outcome;
         };
-        s.write_failed = [this](const write_result& r) { failures.push_back(r.error); };
+        s.show_failure = [this](const std::string& text) {
+            failures.push_back(text);
+            suspended_at_failure = term.suspends() - term.resumes();
+        };
         s.parameter_file = dir.file("ZIV.PAR");
         return s;
     }
@@ -50,7 +53,9 @@ class FrontEndTest : public ::testing::Test {
     tui::memory_terminal term;
     std::vector<std::string> screens;
     std::vector<std::string> launched;
-    std::vector<int> failures;
+    program_outcome outcome;
+    std::vector<std::string> failures;
+    int suspended_at_failure = 0;
     std::string file_at_launch;
     front_end_application app{term, services()};
 };
@@ -218,20 +223,30 @@ TEST_F(FrontEndTest, PowerDialogWithoutALensKeepsTheSurfacesAndSaysSo) {
     EXPECT_EQ(app.model().lens_surfaces[1], before);
 }
 
-TEST_F(FrontEndTest, FailedWriteStopsBeforeTheLaunch) {
+TEST_F(FrontEndTest, FailedWriteIsShownStartsNothingAndKeepsTheModel) {
     platform_services s = services();
     s.parameter_file = dir.file("no/such/dir/ZIV.PAR");
     front_end_application other(term, s);
-    term.push_keys({function_key(2)});
+    other.model().number_of_rays = 77;
+    term.push_keys({function_key(2), kb_enter, function_key(2)});
     other.run();
-    EXPECT_EQ(failures, std::vector<int>{ENOENT});
+    EXPECT_TRUE(shown("ZIV.PAR cannot be written: No such file or directory"));
     EXPECT_TRUE(launched.empty());
+    EXPECT_EQ(term.suspends(), 0);
+    EXPECT_EQ(other.model().number_of_rays, 77);
+    // The message box closed with Enter; the second F2 came back to the menu loop.
+    EXPECT_EQ(term.pending_keys(), 0u);
 }
 
-TEST(RuntimeErrorExit, RestoresTheTerminalAndExitsWithTheErrorNumber) {
-    tui::memory_terminal t;
-    EXPECT_EXIT(runtime_error_exit(t, {28, "write"}), ::testing::ExitedWithCode(28),
-                "Runtime error 28 at write of ZIV.PAR");
+TEST_F(FrontEndTest, FailedRunIsShownWhileTheScreenIsTheChilds) {
+    run({function_key(2)});
+    EXPECT_TRUE(failures.empty()); // a normal end returns at once
+    outcome = {program_outcome::kind::exited, 1};
+    run({function_key(2)});
+    EXPECT_EQ(failures, std::vector<std::string>{"ZIV2 ended with exit code 1"});
+    EXPECT_EQ(suspended_at_failure, 1);
+    EXPECT_EQ(term.resumes(), 2);
+    EXPECT_EQ(app.model().number_of_rays, 20);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "test_support.h"
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,11 +46,55 @@ TEST_F(LauncherTest, CurrentDirectoryFirstThenTheFrontEndsOwn) {
     EXPECT_EQ(find_program("../ZIV2.EXE", own.path().string()), "");
 }
 
-TEST_F(LauncherTest, RunsWithAnEmptyArgumentListAndIgnoresTheExitCode) {
+TEST_F(LauncherTest, RunsWithAnEmptyArgumentListAndReportsHowItEnded) {
+    using kind = program_outcome::kind;
     make_script(cwd.file("ZIV3"), "echo \"$#\" > args; exit 7");
-    EXPECT_TRUE(run_program(find_program("ZIV3.EXE", "")));
+    program_outcome o = run_program(find_program("ZIV3.EXE", ""));
     EXPECT_EQ(read_whole_file(cwd.file("args")), "0\n");
-    EXPECT_FALSE(run_program(""));
+    EXPECT_EQ(o.what, kind::exited);
+    EXPECT_EQ(o.value, 7);
+    EXPECT_TRUE(o.failed());
+
+    struct Case {
+        const char* name;
+        std::string text;
+        kind what;
+        int value;
+    };
+    const Case cases[] = {
+        {"ok", "#!/bin/sh\nexit 0\n", kind::exited, 0},
+        {"segv", "#!/bin/sh\nkill -SEGV $$\n", kind::signalled, SIGSEGV},
+        {"garbage", "not a program\n", kind::not_started, ENOEXEC},
+        {"no_interpreter", "#!/no/such/shell\n", kind::not_started, ENOENT},
+    };
+    for (const Case& c : cases) {
+        write_whole_file(cwd.file(c.name), c.text);
+        std::filesystem::permissions(cwd.file(c.name), std::filesystem::perms::owner_all);
+        o = run_program(std::string("./") + c.name);
+        EXPECT_EQ(o.what, c.what) << c.name;
+        EXPECT_EQ(o.value, c.value) << c.name;
+        EXPECT_EQ(o.failed(), c.value != 0) << c.name;
+    }
+    EXPECT_EQ(run_program("").what, kind::not_found);
+}
+
+TEST(FailureText, NamesTheProgramAndWhatHappened) {
+    using kind = program_outcome::kind;
+    struct Case {
+        program_outcome outcome;
+        std::string own_dir, text;
+    };
+    const Case cases[] = {
+        {{kind::exited, 0}, "/bin", ""},
+        {{kind::exited, 1}, "/bin", "ZIV2 ended with exit code 1"},
+        {{kind::signalled, SIGSEGV}, "/bin", "ZIV2 ended by signal 11 (Segmentation fault)"},
+        {{kind::not_started, EACCES}, "/bin", "ZIV2 cannot be started: Permission denied"},
+        {{kind::not_found, 0}, "/opt/ziv", "ZIV2 was found neither in /home/u nor in /opt/ziv"},
+        {{kind::not_found, 0}, "/home/u", "ZIV2 was not found in /home/u"},
+        {{kind::not_found, 0}, "", "ZIV2 was not found in /home/u"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(failure_text("ZIV2.EXE", c.outcome, "/home/u", c.own_dir), c.text);
 }
 
 TEST(OwnDirectory, IsTheDirectoryOfTheTestProgram) {

@@ -181,7 +181,59 @@ TEST(InputLine, ScrollsLongTextAndKeepsMaxLength) {
     EXPECT_EQ(line.text(), "abcdefghij");
     memory_terminal t(1, 8);
     line.draw(canvas(t, {0, 0, 8, 1}), true);
-    EXPECT_EQ(t.row_text(0), "<fghij  "); // the cursor after the last character
+    EXPECT_EQ(t.row_text(0), "<efghij "); // the cursor in the last cell, after the text
+}
+
+// The text stands in the cells between the arrow cells; it scrolls only when the cursor
+// would leave the line, or stand on the right arrow with text under it.
+TEST(InputLine, ScrollsOnlyWhenTheCursorWouldLeaveTheLine) {
+    struct Case {
+        int width;
+        std::string text;
+        std::vector<int> keys;
+        std::string shown;
+        int cursor_column;
+    };
+    const Case cases[] = {
+        // Fits exactly: whole from its first character, the cursor in the last cell.
+        {12, "-1000.0000", {}, " -1000.0000 ", 11},
+        {14, "1999999.9999", {}, " 1999999.9999 ", 13},
+        {12, "-1000.0000", {kb_home}, " -1000.0000 ", 1},
+        // One character more than fits: scrolled by one while the cursor is at the end.
+        {12, "-1000.00001", {}, "<1000.00001 ", 11},
+        {12, "-1000.00001", {kb_home}, " -1000.0000>", 1},
+        // From the start, the cursor walks to the last text cell before anything scrolls.
+        {8,
+         "abcdefghij",
+         {kb_home, kb_right, kb_right, kb_right, kb_right, kb_right},
+         " abcdef>",
+         6},
+        {8,
+         "abcdefghij",
+         {kb_home, kb_right, kb_right, kb_right, kb_right, kb_right, kb_right},
+         "<bcdefg>",
+         6},
+        // From the end, back to the first text cell before anything scrolls.
+        {8, "abcdefghij", {kb_left, kb_left, kb_left, kb_left, kb_left, kb_left}, "<efghij ", 1},
+        {8,
+         "abcdefghij",
+         {kb_left, kb_left, kb_left, kb_left, kb_left, kb_left, kb_left},
+         "<defghi>",
+         1},
+        // Deleting until it fits shows it whole again.
+        {8, "abcdefg", {kb_backspace}, " abcdef ", 7},
+    };
+    for (const Case& c : cases) {
+        input_line line(rect{0, 0, c.width, 1}, 20, std::nullopt);
+        line.set_data(c.text);
+        line.handle_key(kb_end); // no longer selected: keys edit in place
+        for (int k : c.keys)
+            line.handle_key(k);
+        memory_terminal t(1, c.width);
+        line.draw(canvas(t, {0, 0, c.width, 1}), true);
+        EXPECT_EQ(t.row_text(0), c.shown) << c.text << " after " << c.keys.size() << " keys";
+        EXPECT_EQ(line.cursor()->second, c.cursor_column) << c.text;
+    }
 }
 
 TEST(InputLine, ShownValueOutsideTheMaskCanBeCorrected) {
