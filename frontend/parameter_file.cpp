@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,48 +124,194 @@ std::string format_parameter_file(const model_state& m, const tui::command_set& 
     return w.take();
 }
 
-write_result write_file_atomically(const std::string& path, const std::string& text) {
-    std::string dir = ".";
+namespace {
+
+std::string directory_of(const std::string& path) {
     std::string::size_type slash = path.rfind('/');
-    if (slash != std::string::npos)
-        dir = slash == 0 ? "/" : path.substr(0, slash);
-    std::string temp = (dir == "/" ? "" : dir) + "/.ZIV.PAR.XXXXXX";
-    if (dir == ".")
-        temp = ".ZIV.PAR.XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return {errno, "create"};
-    auto fail = [&](const char* step) {
-        int e = errno != 0 ? errno : EIO;
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        return write_result{e, step};
-    };
-    // mkstemp makes the file private; ZIV.PAR gets the usual permissions.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// "dir/.ZIV.PAR." (the file's own name hidden), to which a unique suffix is added.
+std::string temporary_prefix(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return dir + "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+}
+
+// Writes everything; false with errno set when a write fails.
+bool write_all(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
         errno = 0;
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return fail("write");
+        if (n <= 0) {
+            if (errno == 0)
+                errno = EIO;
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
-    errno = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    // On file systems without fsync the data is as safe as they make it.
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Holds back the ending signals while a file name is being created or renamed, so that none
+// of them lands between the two.
+class ending_signals_held {
+  public:
+    ending_signals_held() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int sig : ending_signals)
+            sigaddset(&held, sig);
+        ::sigprocmask(SIG_BLOCK, &held, &old_);
+    }
+    ~ending_signals_held() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    ending_signals_held(const ending_signals_held&) = delete;
+    ending_signals_held& operator=(const ending_signals_held&) = delete;
+
+  private:
+    sigset_t old_;
+};
+
+// The named temporary file that an ending signal removes before the program ends by it.
+char named_temporary[4096];
+volatile std::sig_atomic_t named_temporary_exists = 0;
+
+extern "C" void remove_temporary_and_end(int sig) {
+    if (named_temporary_exists)
+        ::unlink(named_temporary);
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    ::sigaction(sig, &default_action, nullptr);
+    ::raise(sig); // delivered when the handler returns: the usual status for the signal
+}
+
+// Catches the ending signals that are not ignored while the named temporary file exists.
+class temporary_removed_on_signals {
+  public:
+    temporary_removed_on_signals() {
+        struct sigaction remove {};
+        remove.sa_handler = remove_temporary_and_end;
+        sigfillset(&remove.sa_mask);
+        for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+            ::sigaction(ending_signals[i], nullptr, &old_[i]);
+            if (old_[i].sa_handler != SIG_IGN)
+                ::sigaction(ending_signals[i], &remove, nullptr);
+        }
+    }
+    ~temporary_removed_on_signals() {
+        for (std::size_t i = 0; i < std::size(ending_signals); ++i)
+            ::sigaction(ending_signals[i], &old_[i], nullptr);
+    }
+    temporary_removed_on_signals(const temporary_removed_on_signals&) = delete;
+    temporary_removed_on_signals& operator=(const temporary_removed_on_signals&) = delete;
+
+  private:
+    struct sigaction old_[std::size(ending_signals)]{};
+};
+
+mode_t usual_permissions() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+write_result failure(const char* step) {
+    return {errno != 0 ? errno : EIO, step};
+}
+
+// Gives the unnamed file `fd` a fresh unique name beside `path` and renames that over `path`.
+write_result link_into_place(int fd, const std::string& path) {
+    const std::string from = "/proc/self/fd/" + std::to_string(fd);
+    const std::string prefix = temporary_prefix(path);
+    static unsigned counter = 0;
+    ending_signals_held held;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "%d.%u", static_cast<int>(::getpid()), ++counter);
+        const std::string name = prefix + suffix;
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return failure("link");
+        }
+        if (::rename(name.c_str(), path.c_str()) != 0) {
+            write_result r = failure("rename");
+            ::unlink(name.c_str());
+            return r;
+        }
+        return {};
+    }
+    errno = EEXIST;
+    return failure("link");
+}
+
+} // namespace
+
+write_result write_file_through_named_temporary(const std::string& path, const std::string& text) {
+    temporary_removed_on_signals removal;
+    const std::string name = temporary_prefix(path) + "XXXXXX";
+    if (name.size() >= sizeof named_temporary) {
+        errno = ENAMETOOLONG;
+        return failure("create");
+    }
+    int fd;
+    {
+        ending_signals_held held;
+        std::memcpy(named_temporary, name.c_str(), name.size() + 1);
+        fd = ::mkstemp(named_temporary);
+        if (fd < 0)
+            return failure("create");
+        named_temporary_exists = 1;
+    }
+    auto fail = [&](const char* step) {
+        write_result r = failure(step);
+        if (fd >= 0)
+            ::close(fd);
+        ending_signals_held held;
+        ::unlink(named_temporary);
+        named_temporary_exists = 0;
+        return r;
+    };
+    // mkstemp makes the file private; ZIV.PAR gets the usual permissions.
+    ::fchmod(fd, usual_permissions());
+    if (!write_all(fd, text))
         return fail("write");
     int c = ::close(fd);
     fd = -1;
     if (c != 0)
         return fail("close");
-    if (::rename(temp.c_str(), path.c_str()) != 0)
+    ending_signals_held held;
+    if (::rename(named_temporary, path.c_str()) != 0)
         return fail("rename");
+    named_temporary_exists = 0;
     return {};
+}
+
+write_result write_file_atomically(const std::string& path, const std::string& text) {
+    // An unnamed file in the target's directory: whatever ends the program before the link,
+    // no file is left behind.
+    int fd = ::open(directory_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        return write_file_through_named_temporary(path, text);
+    if (fd < 0)
+        return failure("create");
+    write_result r;
+    if (!write_all(fd, text))
+        r = failure("write");
+    else
+        r = link_into_place(fd, path);
+    if (::close(fd) != 0 && r)
+        r = failure("close");
+    return r;
 }
 
 write_result write_parameter_file(const model_state& m, const tui::command_set& presence,

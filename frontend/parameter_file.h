@@ -19,9 +19,14 @@ struct write_result {
     explicit operator bool() const { return error == 0; }
 };
 
-// Writes the text to a temporary file beside `path` and renames it over `path`, so the file
-// is never left half written.
+// Writes the text to an unnamed temporary file in the directory of `path` and links it into
+// place over `path`, so the file is never left half written and nothing else is left when
+// the program ends early. Where the file system has no unnamed files, through
+// write_file_through_named_temporary. The file gets the permissions 0666 less the umask.
 write_result write_file_atomically(const std::string& path, const std::string& text);
+// The same through a named temporary file beside `path`, which SIGINT, SIGTERM and SIGHUP
+// remove before they end the program as usual.
+write_result write_file_through_named_temporary(const std::string& path, const std::string& text);
 
 // format_parameter_file into `path` (ZIV.PAR of the current directory by default).
 write_result write_parameter_file(const model_state& m, const tui::command_set& presence,

@@ -2,7 +2,15 @@
 
 #include "test_support.h"
 
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace ziv::frontend {
 namespace {
@@ -10,6 +18,7 @@ namespace {
 using testing::example_file;
 using testing::read_whole_file;
 using testing::temp_directory;
+using testing::write_whole_file;
 
 class ParameterFileTest : public ::testing::Test {
   protected:
@@ -111,18 +120,109 @@ TEST_F(ParameterFileTest, WideAndNegativeZeroValuesKeepTheirFields) {
     EXPECT_EQ(line.substr(29, 2), "0 "); // a blank always separates the fields
 }
 
-TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNoTemporary) {
+std::vector<std::string> entries_of(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using writer = write_result (*)(const std::string&, const std::string&);
+
+// Both ways of writing: through an unnamed file, and through the named temporary file.
+class FileWriters : public ::testing::TestWithParam<writer> {};
+
+INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, FileWriters,
+                         ::testing::Values(&write_file_atomically,
+                                           &write_file_through_named_temporary));
+
+TEST_P(FileWriters, ReplaceTheFileWithTheUsualPermissionsAndLeaveNoTemporary) {
     temp_directory dir;
     const std::string path = dir.file("ZIV.PAR");
-    ASSERT_TRUE(write_file_atomically(path, std::string(5000, 'x')));
-    ASSERT_TRUE(write_file_atomically(path, "short\r\n"));
+    const mode_t old_mask = ::umask(027);
+    ASSERT_TRUE(GetParam()(path, std::string(5000, 'x')));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    ASSERT_TRUE(GetParam()(path, "short\r\n"));
+    ::umask(old_mask);
     EXPECT_EQ(read_whole_file(path), "short\r\n");
-    int entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        (void)e;
-        ++entries;
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"});
+}
+
+// A child that writes a large ZIV.PAR over an old one and is ended by `sig` when the
+// condition on its process id says the write is under way.
+struct ended_write {
+    int status = 0;
+    bool caught_under_way = false;
+};
+
+ended_write end_a_write(writer write, const temp_directory& dir, int sig,
+                        const std::function<bool(pid_t)>& under_way) {
+    const std::string path = dir.file("ZIV.PAR");
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return {};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        const std::string text(64 << 20, 'x');
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ::_exit(write(path, text) ? 0 : 1);
     }
-    EXPECT_EQ(entries, 1);
+    ::close(ready[1]);
+    char c;
+    [[maybe_unused]] ssize_t n = ::read(ready[0], &c, 1); // the end: the child has its text
+    ::close(ready[0]);
+    ended_write e;
+    for (int i = 0; i < 20000 && !e.caught_under_way; ++i) {
+        e.caught_under_way = under_way(pid);
+        if (!e.caught_under_way)
+            ::usleep(500);
+    }
+    ::kill(pid, sig);
+    ::waitpid(pid, &e.status, 0);
+    return e;
+}
+
+TEST(WriteFileAtomically, KilledWhileWritingLeavesTheOldFileAndNothingElse) {
+    temp_directory dir;
+    int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system has no unnamed files";
+    ::close(probe);
+    write_whole_file(dir.file("ZIV.PAR"), "old\r\n");
+    // Under way: the child holds an unnamed file of the directory open.
+    auto holds_unnamed_file = [&](pid_t pid) {
+        std::error_code ec;
+        const auto fds = std::filesystem::path("/proc") / std::to_string(pid) / "fd";
+        for (const auto& e : std::filesystem::directory_iterator(fds, ec)) {
+            const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+            if (target.rfind(dir.path().string() + "/", 0) == 0 &&
+                target.find("(deleted)") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    ended_write e = end_a_write(&write_file_atomically, dir, SIGKILL, holds_unnamed_file);
+    ASSERT_TRUE(e.caught_under_way);
+    EXPECT_TRUE(WIFSIGNALED(e.status));
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"});
+    EXPECT_EQ(read_whole_file(dir.file("ZIV.PAR")), "old\r\n");
+}
+
+TEST(WriteFileThroughNamedTemporary, EndingSignalsRemoveTheTemporaryAndEndAsUsual) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        temp_directory dir;
+        write_whole_file(dir.file("ZIV.PAR"), "old\r\n");
+        auto temporary_exists = [&](pid_t) { return entries_of(dir.path()).size() > 1; };
+        ended_write e =
+            end_a_write(&write_file_through_named_temporary, dir, sig, temporary_exists);
+        ASSERT_TRUE(e.caught_under_way) << sig;
+        EXPECT_TRUE(WIFSIGNALED(e.status) && WTERMSIG(e.status) == sig) << sig;
+        EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"}) << sig;
+        EXPECT_EQ(read_whole_file(dir.file("ZIV.PAR")), "old\r\n") << sig;
+    }
 }
 
 TEST(WriteFileAtomically, ReportsTheSystemErrorOfAFailedStep) {
@@ -137,12 +237,7 @@ TEST(WriteFileAtomically, ReportsTheSystemErrorOfAFailedStep) {
     r = write_file_atomically(dir.file("ZIV.PAR"), "x");
     EXPECT_FALSE(r);
     EXPECT_STREQ(r.step, "rename");
-    int entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        (void)e;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"});
 }
 
 } // namespace
