@@ -137,137 +137,137 @@ int menu_bar::next_choosable(int from, int step, const command_set& enabled) con
     return -1;
 }
 
+std::optional<int> menu_bar::choose(const menu_item& m, const command_set& enabled) {
+    if (m.what == menu_item::kind::command && enabled.has(m.command))
+        return m.command;
+    return std::nullopt;
+}
+
+bool menu_bar::submenu_open() const {
+    return open_ && items_[selected_].what == menu_item::kind::submenu;
+}
+
+void menu_bar::enter_top(int top, const command_set& enabled) {
+    const int n = static_cast<int>(items_.size());
+    selected_ = (top % n + n) % n;
+    sub_selected_ =
+        items_[selected_].what == menu_item::kind::submenu ? next_choosable(-1, 1, enabled) : -1;
+}
+
+menu_bar::action menu_bar::action_of(int key, const command_set& enabled) const {
+    using k = action::kind;
+    const menu_item& top = items_[selected_];
+    if (is_mouse_click(key)) {
+        const int row = click_row(key), column = click_column(key);
+        if (row == bounds_.top) {
+            const int idx = item_at(column);
+            return idx < 0 ? action{k::leave} : action{k::open_top, idx};
+        }
+        const rect b = submenu_open() ? dropdown_bounds(selected_) : rect{};
+        if (row >= b.top && row < b.bottom && column >= b.left && column < b.right) {
+            const int i = row - b.top - 1;
+            return i >= 0 && i < static_cast<int>(top.items.size()) ? action{k::pick_item, i}
+                                                                    : action{};
+        }
+        return {k::leave}; // a click outside the menu closes it
+    }
+    switch (key) {
+    case kb_closed:
+    case kb_f1 + 9:
+        return {k::leave};
+    case kb_esc:
+        return submenu_open() ? action{k::close_submenu} : action{k::leave};
+    case kb_left:
+        return {k::move_top, -1};
+    case kb_right:
+        return {k::move_top, 1};
+    case kb_up:
+    case kb_down:
+        if (submenu_open())
+            return {k::move_item, key == kb_down ? 1 : -1};
+        return key == kb_down ? action{k::activate} : action{};
+    case kb_enter:
+        return {k::activate};
+    default:
+        break;
+    }
+    const char letter = is_alt_key(key)     ? alt_letter(key)
+                        : is_printable(key) ? static_cast<char>(key)
+                                            : 0;
+    if (letter == 0)
+        return {};
+    if (submenu_open() && !is_alt_key(key)) {
+        for (std::size_t i = 0; i < top.items.size(); ++i) {
+            const char hot = hot_letter_of(top.items[i].text);
+            if (hot != 0 && hot == fold_letter(letter) && choose(top.items[i], enabled))
+                return {k::pick_item, static_cast<int>(i)};
+        }
+        return {};
+    }
+    const int idx = item_of_letter(letter);
+    return idx >= 0 ? action{k::open_top, idx} : action{};
+}
+
+std::optional<int> menu_bar::apply(const action& a, const command_set& enabled) {
+    using k = action::kind;
+    const menu_item& top = items_[selected_];
+    switch (a.what) {
+    case k::none:
+        break;
+    case k::leave:
+        return 0;
+    case k::close_submenu:
+        open_ = false;
+        break;
+    case k::move_top:
+        enter_top(selected_ + a.value, enabled);
+        break;
+    case k::move_item: {
+        const int from = sub_selected_ >= 0 ? sub_selected_ : a.value > 0 ? -1 : 0;
+        sub_selected_ = next_choosable(from, a.value, enabled);
+        break;
+    }
+    case k::activate:
+        if (top.what != menu_item::kind::submenu)
+            return choose(top, enabled);
+        if (!open_) {
+            open_ = true;
+            enter_top(selected_, enabled);
+            break;
+        }
+        if (sub_selected_ >= 0)
+            return choose(top.items[sub_selected_], enabled);
+        break;
+    case k::open_top:
+        open_ = true;
+        enter_top(a.value, enabled);
+        return choose(items_[selected_], enabled);
+    case k::pick_item:
+        return choose(top.items[a.value], enabled);
+    }
+    return std::nullopt;
+}
+
 int menu_bar::execute(application& app, int start, bool open) {
     if (items_.empty())
         return 0;
     const command_set& enabled = app.enabled_commands();
-    int n = static_cast<int>(items_.size());
-    selected_ = std::clamp(start, 0, n - 1);
+    selected_ = std::clamp(start, 0, static_cast<int>(items_.size()) - 1);
     if (open && items_[selected_].what == menu_item::kind::command)
-        return enabled.has(items_[selected_].command) ? items_[selected_].command : 0;
+        return choose(items_[selected_], enabled).value_or(0);
     active_ = true;
     open_ = open;
     sub_selected_ = -1;
-    auto is_sub = [&] { return items_[selected_].what == menu_item::kind::submenu; };
-    auto enter_top = [&](int top) {
-        selected_ = (top % n + n) % n;
-        sub_selected_ = is_sub() ? next_choosable(-1, 1, enabled) : -1;
-    };
     if (open_)
-        enter_top(selected_);
-    int result = 0;
-    bool done = false;
-    while (!done) {
+        enter_top(selected_, enabled);
+    std::optional<int> result;
+    while (!result) {
         app.redraw();
-        int key = app.term().read_key();
-        const menu_item& top = items_[selected_];
-        auto choose_top = [&]() {
-            if (top.what == menu_item::kind::command) {
-                if (enabled.has(top.command)) {
-                    result = top.command;
-                    done = true;
-                }
-            } else if (!open_) {
-                open_ = true;
-                enter_top(selected_);
-            } else if (sub_selected_ >= 0 && enabled.has(top.items[sub_selected_].command)) {
-                result = top.items[sub_selected_].command;
-                done = true;
-            }
-        };
-        if (is_mouse_click(key)) {
-            int row = click_row(key), column = click_column(key);
-            if (row == bounds_.top) {
-                int idx = item_at(column);
-                if (idx < 0) {
-                    done = true;
-                } else {
-                    open_ = true;
-                    enter_top(idx);
-                    const menu_item& m = items_[idx];
-                    if (m.what == menu_item::kind::command && enabled.has(m.command)) {
-                        result = m.command;
-                        done = true;
-                    }
-                }
-                continue;
-            }
-            rect b = open_ && is_sub() ? dropdown_bounds(selected_) : rect{};
-            if (row >= b.top && row < b.bottom && column >= b.left && column < b.right) {
-                int i = row - b.top - 1;
-                if (i >= 0 && i < static_cast<int>(top.items.size()) &&
-                    top.items[i].what == menu_item::kind::command &&
-                    enabled.has(top.items[i].command)) {
-                    result = top.items[i].command;
-                    done = true;
-                }
-                continue;
-            }
-            done = true; // a click outside the menu closes it
-            continue;
-        }
-        switch (key) {
-        case kb_closed:
-        case kb_f1 + 9:
-            done = true;
-            continue;
-        case kb_esc:
-            if (open_ && is_sub())
-                open_ = false;
-            else
-                done = true;
-            continue;
-        case kb_left:
-            enter_top(selected_ - 1);
-            continue;
-        case kb_right:
-            enter_top(selected_ + 1);
-            continue;
-        case kb_up:
-        case kb_down:
-            if (open_ && is_sub()) {
-                int from = sub_selected_ < 0 ? (key == kb_down ? -1 : 0) : sub_selected_;
-                sub_selected_ = next_choosable(from, key == kb_down ? 1 : -1, enabled);
-            } else if (key == kb_down) {
-                choose_top();
-            }
-            continue;
-        case kb_enter:
-            choose_top();
-            continue;
-        default:
-            break;
-        }
-        char letter = is_alt_key(key)     ? alt_letter(key)
-                      : is_printable(key) ? static_cast<char>(key)
-                                          : 0;
-        if (letter == 0)
-            continue;
-        if (open_ && is_sub() && !is_alt_key(key)) {
-            for (const auto& m : top.items) {
-                char hot = hot_letter_of(m.text);
-                if (m.what == menu_item::kind::command && hot != 0 && hot == fold_letter(letter) &&
-                    enabled.has(m.command)) {
-                    result = m.command;
-                    done = true;
-                    break;
-                }
-            }
-            continue;
-        }
-        int idx = item_of_letter(letter);
-        if (idx >= 0) {
-            open_ = true;
-            enter_top(idx);
-            if (items_[idx].what == menu_item::kind::command && enabled.has(items_[idx].command)) {
-                result = items_[idx].command;
-                done = true;
-            }
-        }
+        result = apply(action_of(app.term().read_key(), enabled), enabled);
     }
     active_ = false;
     open_ = false;
-    return result;
+    return *result;
 }
 
 status_line::status_line(rect bounds, std::vector<status_definition> definitions)

@@ -4,6 +4,7 @@
 #include "command_set.h"
 #include "terminal.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,27 @@ class menu_bar {
     bool active() const { return active_; }
 
   private:
+    // What a key does to the running menu.
+    struct action {
+        enum class kind {
+            none,
+            leave,         // end without a choice
+            close_submenu, // back to the bar
+            move_top,      // to the top item `value` steps away
+            move_item,     // to the choosable submenu item `value` steps away
+            activate,      // the current item: open its submenu or choose it
+            open_top,      // top item `value` opened or chosen
+            pick_item,     // submenu item `value` chosen
+        } what = kind::none;
+        int value = 0;
+    };
+    action action_of(int key, const command_set& enabled) const;
+    // The command that ends the menu (0 when it was left), or nothing to go on.
+    std::optional<int> apply(const action& a, const command_set& enabled);
+    // The command of an enabled command item; nothing for any other item.
+    static std::optional<int> choose(const menu_item& m, const command_set& enabled);
+    bool submenu_open() const;
+    void enter_top(int top, const command_set& enabled);
     int column_of(int top) const;
     rect dropdown_bounds(int top) const;
     void draw_dropdown(terminal& t, const command_set& enabled) const;
