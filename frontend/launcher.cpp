@@ -34,18 +34,18 @@ std::string current_directory() {
 
 // While the child has the terminal, and while the front end waits for Enter after it, the
 // interrupt and quit keys do not end the front end.
-class interrupts_ignored {
+class InterruptsIgnored {
   public:
-    interrupts_ignored() {
+    InterruptsIgnored() {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         ::sigaction(SIGINT, &ignore, &old_int_);
         ::sigaction(SIGQUIT, &ignore, &old_quit_);
     }
-    ~interrupts_ignored() { restore(); }
-    interrupts_ignored(const interrupts_ignored&) = delete;
-    interrupts_ignored& operator=(const interrupts_ignored&) = delete;
+    ~InterruptsIgnored() { restore(); }
+    InterruptsIgnored(const InterruptsIgnored&) = delete;
+    InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
     // Also in the child before exec: a caught signal turns to its default there.
     void restore() const {
         ::sigaction(SIGINT, &old_int_, nullptr);
@@ -87,15 +87,15 @@ std::string find_program(const std::string& program_file_name) {
     return find_program(program_file_name, own_directory());
 }
 
-program_outcome run_program(const std::string& path) {
-    using kind = program_outcome::kind;
+ProgramOutcome run_program(const std::string& path) {
+    using Kind = ProgramOutcome::Kind;
     if (path.empty())
-        return {kind::not_found, 0};
+        return {Kind::not_found, 0};
     // A failed exec sends its error number through the pipe; a successful one closes it.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
-        return {kind::not_started, errno};
-    interrupts_ignored guard;
+        return {Kind::not_started, errno};
+    InterruptsIgnored guard;
     pid_t pid = ::fork();
     if (pid == 0) {
         guard.restore();
@@ -111,7 +111,7 @@ program_outcome run_program(const std::string& path) {
     ::close(report[1]);
     if (pid < 0) {
         ::close(report[0]);
-        return {kind::not_started, fork_error};
+        return {Kind::not_started, fork_error};
     }
     int exec_error = 0;
     ssize_t n;
@@ -122,45 +122,45 @@ program_outcome run_program(const std::string& path) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (n == static_cast<ssize_t>(sizeof exec_error))
-        return {kind::not_started, exec_error};
+        return {Kind::not_started, exec_error};
     if (WIFSIGNALED(status))
-        return {kind::signalled, WTERMSIG(status)};
-    return {kind::exited, WIFEXITED(status) ? WEXITSTATUS(status) : 0};
+        return {Kind::signalled, WTERMSIG(status)};
+    return {Kind::exited, WIFEXITED(status) ? WEXITSTATUS(status) : 0};
 }
 
-program_outcome launch(const std::string& program_file_name) {
+ProgramOutcome launch(const std::string& program_file_name) {
     return run_program(find_program(program_file_name));
 }
 
-std::string failure_text(const std::string& program_file_name, const program_outcome& outcome,
+std::string failure_text(const std::string& program_file_name, const ProgramOutcome& outcome,
                          const std::string& cwd, const std::string& own_dir) {
-    using kind = program_outcome::kind;
+    using Kind = ProgramOutcome::Kind;
     const std::string name = program_stem(program_file_name);
     switch (outcome.what) {
-    case kind::not_found:
+    case Kind::not_found:
         if (own_dir.empty() || own_dir == cwd)
             return name + " was not found in " + cwd;
         return name + " was found neither in " + cwd + " nor in " + own_dir;
-    case kind::not_started:
+    case Kind::not_started:
         return name + " cannot be started: " + std::strerror(outcome.value);
-    case kind::signalled: {
+    case Kind::signalled: {
         const char* what = ::strsignal(outcome.value);
         return name + " ended by signal " + std::to_string(outcome.value) +
                (what ? std::string(" (") + what + ")" : std::string());
     }
-    case kind::exited:
+    case Kind::exited:
         break;
     }
     return outcome.value == 0 ? std::string()
                               : name + " ended with exit code " + std::to_string(outcome.value);
 }
 
-std::string failure_text(const std::string& program_file_name, const program_outcome& outcome) {
+std::string failure_text(const std::string& program_file_name, const ProgramOutcome& outcome) {
     return failure_text(program_file_name, outcome, current_directory(), own_directory());
 }
 
 void wait_after_failure(const std::string& text) {
-    interrupts_ignored guard;
+    InterruptsIgnored guard;
     std::fputs((text + "\nPress Enter to return to the menu").c_str(), stdout);
     std::fflush(stdout);
     char c = 0;

@@ -15,23 +15,23 @@ std::string find_program(const std::string& program_file_name, const std::string
 std::string own_directory();
 
 // How a run ended.
-struct program_outcome {
-    enum class kind { not_found, not_started, exited, signalled } what = kind::exited;
+struct ProgramOutcome {
+    enum class Kind { not_found, not_started, exited, signalled } what = Kind::exited;
     int value = 0; // the system's error number, the exit code or the signal
-    bool failed() const { return what != kind::exited || value != 0; }
+    bool failed() const { return what != Kind::exited || value != 0; }
 };
 
 // Runs the program with an empty argument list and waits for it to end; the terminal is
 // the child's meanwhile.
-program_outcome run_program(const std::string& path);
+ProgramOutcome run_program(const std::string& path);
 // find_program, then run_program.
-program_outcome launch(const std::string& program_file_name);
+ProgramOutcome launch(const std::string& program_file_name);
 
 // One line that names the program and what happened ("ZIV2 ended with exit code 1"); empty
 // for a normal end. `cwd` and `own_dir` are the directories searched.
-std::string failure_text(const std::string& program_file_name, const program_outcome& outcome,
+std::string failure_text(const std::string& program_file_name, const ProgramOutcome& outcome,
                          const std::string& cwd, const std::string& own_dir);
-std::string failure_text(const std::string& program_file_name, const program_outcome& outcome);
+std::string failure_text(const std::string& program_file_name, const ProgramOutcome& outcome);
 
 // Writes the line and "Press Enter to return to the menu" to standard output and waits for
 // a line (or the end) of standard input.

@@ -12,7 +12,7 @@ bool usable_radius(double r) {
 
 } // namespace
 
-double back_vertex_power(const surface_record& s1, const surface_record& s2) {
+double back_vertex_power(const SurfaceRecord& s1, const SurfaceRecord& s2) {
     const double n = s1.refractive_index;
     const double d = s2.position - s1.position;
     return 1000.0 * (n - 1.0) * (1.0 / (s1.radius - (n - 1.0) * d / n) - 1.0 / s2.radius);
@@ -27,9 +27,9 @@ double solve_contact_lens_front_radius(double p, double n, double d, double r2) 
     return (n - 1.0) * (1.0 / (p + (n - 1.0) / r2) + d / n);
 }
 
-lens_power_values lens_power_of(const two_surfaces& lens) {
-    const surface_record &s1 = lens[1], &s2 = lens[2];
-    lens_power_values v;
+LensPowerValues lens_power_of(const TwoSurfaces& lens) {
+    const SurfaceRecord &s1 = lens[1], &s2 = lens[2];
+    LensPowerValues v;
     v.position = s2.position;
     v.power = back_vertex_power(s1, s2);
     v.refractive_index = s1.refractive_index;
@@ -39,12 +39,12 @@ lens_power_values lens_power_of(const two_surfaces& lens) {
     return v;
 }
 
-bool build_symmetrical_lens(two_surfaces& lens, const lens_power_values& v) {
+bool build_symmetrical_lens(TwoSurfaces& lens, const LensPowerValues& v) {
     const double p = v.power / 1000.0;
     const double r = solve_symmetrical_lens_radius(p, v.refractive_index, v.thickness);
     if (!usable_radius(r) || !std::isfinite(v.position - v.thickness))
         return false;
-    surface_record &s1 = lens[1], &s2 = lens[2];
+    SurfaceRecord &s1 = lens[1], &s2 = lens[2];
     s1.position = v.position - v.thickness;
     s1.radius = r;
     s1.refractive_index = v.refractive_index;
@@ -57,14 +57,14 @@ bool build_symmetrical_lens(two_surfaces& lens, const lens_power_values& v) {
     return true;
 }
 
-bool build_contact_lens(two_surfaces& lens, const lens_power_values& v,
-                        const surface_record& cornea_front) {
+bool build_contact_lens(TwoSurfaces& lens, const LensPowerValues& v,
+                        const SurfaceRecord& cornea_front) {
     const double p = v.power / 1000.0;
     const double r2 = (cornea_front.position + cornea_front.radius) - v.position;
     const double r1 = solve_contact_lens_front_radius(p, v.refractive_index, v.thickness, r2);
     if (!usable_radius(r2) || !usable_radius(r1) || !std::isfinite(v.position - v.thickness))
         return false;
-    surface_record &s1 = lens[1], &s2 = lens[2];
+    SurfaceRecord &s1 = lens[1], &s2 = lens[2];
     s2.position = v.position;
     s2.radius = r2;
     s2.angle = v.angle;

@@ -5,8 +5,8 @@
 #include "ncurses_terminal.h"
 
 int main() {
-    ziv::tui::ncurses_terminal terminal;
-    ziv::frontend::front_end_application app(terminal);
+    ziv::tui::NcursesTerminal terminal;
+    ziv::frontend::FrontEndApplication app(terminal);
     app.show_about();
     app.run();
     terminal.close();

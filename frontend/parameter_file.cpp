@@ -34,7 +34,7 @@ std::string real_field(double v) {
     return std::string(15 - s.size(), ' ') + s;
 }
 
-class section_writer {
+class SectionWriter {
   public:
     void header(const char* keyword) { text_ += std::string("'") + keyword + "'" + line_end; }
     void reals(std::initializer_list<double> values) {
@@ -42,7 +42,7 @@ class section_writer {
             text_ += real_field(v);
         text_ += line_end;
     }
-    void surface(const surface_record& s) {
+    void surface(const SurfaceRecord& s) {
         reals({s.position, s.radius, s.refractive_index, s.centre, s.angle});
     }
     void integers(std::initializer_list<unsigned> values) {
@@ -61,12 +61,12 @@ class section_writer {
 
 } // namespace
 
-std::string format_parameter_file(const model_state& m, const tui::command_set& presence) {
-    section_writer w;
+std::string format_parameter_file(const ModelState& m, const tui::CommandSet& presence) {
+    SectionWriter w;
     w.header("options");
     w.integers({m.display_object, m.optimize_target, m.number_of_rays});
     w.header("object plane");
-    const plane_record& o = m.object_plane;
+    const PlaneRecord& o = m.object_plane;
     w.reals({o.position, o.size, o.centre, o.angle});
     for (int n = 1; n <= 5; ++n) {
         if (presence.has(cm_lens_1 + n - 1)) {
@@ -84,7 +84,7 @@ std::string format_parameter_file(const model_state& m, const tui::command_set& 
     w.surface(m.cornea_surfaces[1]);
     w.surface(m.cornea_surfaces[2]);
     w.header("iris");
-    const iris_record& i = m.iris_parameters;
+    const IrisRecord& i = m.iris_parameters;
     w.reals({i.position, i.radius, i.centre, i.angle});
     if (presence.has(cm_eye_lens)) {
         w.header("eye lens");
@@ -107,7 +107,7 @@ std::string format_parameter_file(const model_state& m, const tui::command_set& 
         for (int s = 4; s >= 1; --s)
             w.surface(m.interpretation_eye_lens_surfaces[s]);
         w.header("mirror iris");
-        const iris_record& ii = m.interpretation_iris_parameters;
+        const IrisRecord& ii = m.interpretation_iris_parameters;
         w.reals({ii.position, ii.centre, ii.angle});
         w.header("mirror cornea");
         w.surface(m.interpretation_cornea_surfaces[2]);
@@ -115,10 +115,10 @@ std::string format_parameter_file(const model_state& m, const tui::command_set& 
     }
     w.header("picture plane");
     if (mirror) {
-        const plane_record& p = m.picture_plane;
+        const PlaneRecord& p = m.picture_plane;
         w.reals({p.position, p.size, p.centre, p.angle});
     } else {
-        const surface_record& r = m.retina_surface;
+        const SurfaceRecord& r = m.retina_surface;
         w.reals({r.position, 2.0 * std::fabs(r.radius), r.centre, r.angle});
     }
     return w.take();
@@ -163,18 +163,18 @@ const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Holds back the ending signals while a file name is being created or renamed, so that none
 // of them lands between the two.
-class ending_signals_held {
+class EndingSignalsHeld {
   public:
-    ending_signals_held() {
+    EndingSignalsHeld() {
         sigset_t held;
         sigemptyset(&held);
         for (int sig : ending_signals)
             sigaddset(&held, sig);
         ::sigprocmask(SIG_BLOCK, &held, &old_);
     }
-    ~ending_signals_held() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    ending_signals_held(const ending_signals_held&) = delete;
-    ending_signals_held& operator=(const ending_signals_held&) = delete;
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
   private:
     sigset_t old_;
@@ -195,9 +195,9 @@ extern "C" void remove_temporary_and_end(int sig) {
 }
 
 // Catches the ending signals that are not ignored while the named temporary file exists.
-class temporary_removed_on_signals {
+class TemporaryRemovedOnSignals {
   public:
-    temporary_removed_on_signals() {
+    TemporaryRemovedOnSignals() {
         struct sigaction remove {};
         remove.sa_handler = remove_temporary_and_end;
         sigfillset(&remove.sa_mask);
@@ -207,12 +207,12 @@ class temporary_removed_on_signals {
                 ::sigaction(ending_signals[i], &remove, nullptr);
         }
     }
-    ~temporary_removed_on_signals() {
+    ~TemporaryRemovedOnSignals() {
         for (std::size_t i = 0; i < std::size(ending_signals); ++i)
             ::sigaction(ending_signals[i], &old_[i], nullptr);
     }
-    temporary_removed_on_signals(const temporary_removed_on_signals&) = delete;
-    temporary_removed_on_signals& operator=(const temporary_removed_on_signals&) = delete;
+    TemporaryRemovedOnSignals(const TemporaryRemovedOnSignals&) = delete;
+    TemporaryRemovedOnSignals& operator=(const TemporaryRemovedOnSignals&) = delete;
 
   private:
     struct sigaction old_[std::size(ending_signals)]{};
@@ -224,16 +224,16 @@ mode_t usual_permissions() {
     return 0666 & ~mask;
 }
 
-write_result failure(const char* step) {
+WriteResult failure(const char* step) {
     return {errno != 0 ? errno : EIO, step};
 }
 
 // Gives the unnamed file `fd` a fresh unique name beside `path` and renames that over `path`.
-write_result link_into_place(int fd, const std::string& path) {
+WriteResult link_into_place(int fd, const std::string& path) {
     const std::string from = "/proc/self/fd/" + std::to_string(fd);
     const std::string prefix = temporary_prefix(path);
     static unsigned counter = 0;
-    ending_signals_held held;
+    EndingSignalsHeld held;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "%d.%u", static_cast<int>(::getpid()), ++counter);
@@ -244,7 +244,7 @@ write_result link_into_place(int fd, const std::string& path) {
             return failure("link");
         }
         if (::rename(name.c_str(), path.c_str()) != 0) {
-            write_result r = failure("rename");
+            WriteResult r = failure("rename");
             ::unlink(name.c_str());
             return r;
         }
@@ -256,8 +256,8 @@ write_result link_into_place(int fd, const std::string& path) {
 
 } // namespace
 
-write_result write_file_through_named_temporary(const std::string& path, const std::string& text) {
-    temporary_removed_on_signals removal;
+WriteResult write_file_through_named_temporary(const std::string& path, const std::string& text) {
+    TemporaryRemovedOnSignals removal;
     const std::string name = temporary_prefix(path) + "XXXXXX";
     if (name.size() >= sizeof named_temporary) {
         errno = ENAMETOOLONG;
@@ -265,7 +265,7 @@ write_result write_file_through_named_temporary(const std::string& path, const s
     }
     int fd;
     {
-        ending_signals_held held;
+        EndingSignalsHeld held;
         std::memcpy(named_temporary, name.c_str(), name.size() + 1);
         fd = ::mkstemp(named_temporary);
         if (fd < 0)
@@ -273,10 +273,10 @@ write_result write_file_through_named_temporary(const std::string& path, const s
         named_temporary_exists = 1;
     }
     auto fail = [&](const char* step) {
-        write_result r = failure(step);
+        WriteResult r = failure(step);
         if (fd >= 0)
             ::close(fd);
-        ending_signals_held held;
+        EndingSignalsHeld held;
         ::unlink(named_temporary);
         named_temporary_exists = 0;
         return r;
@@ -289,14 +289,14 @@ write_result write_file_through_named_temporary(const std::string& path, const s
     fd = -1;
     if (c != 0)
         return fail("close");
-    ending_signals_held held;
+    EndingSignalsHeld held;
     if (::rename(named_temporary, path.c_str()) != 0)
         return fail("rename");
     named_temporary_exists = 0;
     return {};
 }
 
-write_result write_file_atomically(const std::string& path, const std::string& text) {
+WriteResult write_file_atomically(const std::string& path, const std::string& text) {
     // An unnamed file in the target's directory: whatever ends the program before the link,
     // no file is left behind.
     int fd = ::open(directory_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -304,7 +304,7 @@ write_result write_file_atomically(const std::string& path, const std::string& t
         return write_file_through_named_temporary(path, text);
     if (fd < 0)
         return failure("create");
-    write_result r;
+    WriteResult r;
     if (!write_all(fd, text))
         r = failure("write");
     else
@@ -314,8 +314,8 @@ write_result write_file_atomically(const std::string& path, const std::string& t
     return r;
 }
 
-write_result write_parameter_file(const model_state& m, const tui::command_set& presence,
-                                  const std::string& path) {
+WriteResult write_parameter_file(const ModelState& m, const tui::CommandSet& presence,
+                                 const std::string& path) {
     return write_file_atomically(path, format_parameter_file(m, presence));
 }
 

@@ -15,12 +15,12 @@ namespace ziv::tui {
 namespace {
 
 // Colour pairs by style: foreground, background, and the attribute used without colours.
-struct style_look {
+struct StyleLook {
     short fg, bg;
     attr_t mono;
 };
 
-const style_look looks[style_count] = {
+const StyleLook looks[style_count] = {
     {COLOR_BLUE, COLOR_WHITE, A_NORMAL},             // desktop
     {COLOR_BLACK, COLOR_WHITE, A_REVERSE},           // menu
     {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},    // menu_hot
@@ -49,9 +49,9 @@ const style_look looks[style_count] = {
     {COLOR_WHITE, COLOR_RED, A_BOLD},                // error_frame
 };
 
-bool dimmed(style s) {
-    return s == style::menu_disabled || s == style::status_disabled ||
-           s == style::menu_selected_disabled;
+bool dimmed(Style s) {
+    return s == Style::menu_disabled || s == Style::status_disabled ||
+           s == Style::menu_selected_disabled;
 }
 
 bool colours = false;
@@ -75,60 +75,60 @@ attr_t choose_dim_attr(bool with_colours) {
 }
 
 // Bold is added where the PC palette has the bright colour (white frames, yellow hot letters).
-attr_t colour_attr(style s) {
-    const style_look& l = looks[static_cast<int>(s)];
+attr_t colour_attr(Style s) {
+    const StyleLook& l = looks[static_cast<int>(s)];
     attr_t extra = (l.mono & A_BOLD) ? A_BOLD : A_NORMAL;
     if (dimmed(s))
         extra = dark_grey ? A_NORMAL : dim_attr;
     return COLOR_PAIR(static_cast<int>(s) + 1) | extra;
 }
 
-attr_t attr_of(style s) {
+attr_t attr_of(Style s) {
     if (colours)
         return colour_attr(s);
     const attr_t mono = looks[static_cast<int>(s)].mono;
     return dimmed(s) ? (mono & ~A_DIM) | dim_attr : mono;
 }
 
-const cchar_t* glyph_char(glyph g) {
+const cchar_t* glyph_char(Glyph g) {
     switch (g) {
-    case glyph::horizontal:
+    case Glyph::horizontal:
         return WACS_HLINE;
-    case glyph::vertical:
+    case Glyph::vertical:
         return WACS_VLINE;
-    case glyph::top_left:
+    case Glyph::top_left:
         return WACS_ULCORNER;
-    case glyph::top_right:
+    case Glyph::top_right:
         return WACS_URCORNER;
-    case glyph::bottom_left:
+    case Glyph::bottom_left:
         return WACS_LLCORNER;
-    case glyph::bottom_right:
+    case Glyph::bottom_right:
         return WACS_LRCORNER;
-    case glyph::tee_left:
+    case Glyph::tee_left:
         return WACS_LTEE;
-    case glyph::tee_right:
+    case Glyph::tee_right:
         return WACS_RTEE;
-    case glyph::double_horizontal:
+    case Glyph::double_horizontal:
         return WACS_D_HLINE;
-    case glyph::double_vertical:
+    case Glyph::double_vertical:
         return WACS_D_VLINE;
-    case glyph::double_top_left:
+    case Glyph::double_top_left:
         return WACS_D_ULCORNER;
-    case glyph::double_top_right:
+    case Glyph::double_top_right:
         return WACS_D_URCORNER;
-    case glyph::double_bottom_left:
+    case Glyph::double_bottom_left:
         return WACS_D_LLCORNER;
-    case glyph::double_bottom_right:
+    case Glyph::double_bottom_right:
         return WACS_D_LRCORNER;
-    case glyph::shade:
+    case Glyph::shade:
         return WACS_CKBOARD;
-    case glyph::bullet:
+    case Glyph::bullet:
         return WACS_BULLET;
-    case glyph::arrow_left:
+    case Glyph::arrow_left:
         return WACS_LARROW;
-    case glyph::arrow_right:
+    case Glyph::arrow_right:
         return WACS_RARROW;
-    case glyph::close_mark:
+    case Glyph::close_mark:
         return WACS_BLOCK;
     default:
         return nullptr;
@@ -137,7 +137,7 @@ const cchar_t* glyph_char(glyph g) {
 
 } // namespace
 
-ncurses_terminal::ncurses_terminal() {
+NcursesTerminal::NcursesTerminal() {
     std::setlocale(LC_ALL, "");
     initscr();
     active_ = true;
@@ -154,7 +154,7 @@ ncurses_terminal::ncurses_terminal() {
         colours = true;
         dark_grey = COLORS >= 16;
         for (int i = 0; i < style_count; ++i) {
-            const bool grey = dark_grey && dimmed(static_cast<style>(i));
+            const bool grey = dark_grey && dimmed(static_cast<Style>(i));
             init_pair(static_cast<short>(i + 1), grey ? colour_dark_grey : looks[i].fg,
                       looks[i].bg);
         }
@@ -163,11 +163,11 @@ ncurses_terminal::ncurses_terminal() {
     curs_set(0);
 }
 
-ncurses_terminal::~ncurses_terminal() {
+NcursesTerminal::~NcursesTerminal() {
     close();
 }
 
-void ncurses_terminal::close() {
+void NcursesTerminal::close() {
     if (active_) {
         curs_set(1);
         endwin();
@@ -175,23 +175,23 @@ void ncurses_terminal::close() {
     }
 }
 
-int ncurses_terminal::rows() const {
+int NcursesTerminal::rows() const {
     return LINES;
 }
-int ncurses_terminal::columns() const {
+int NcursesTerminal::columns() const {
     return COLS;
 }
 
-void ncurses_terminal::put_text(int row, int column, std::string_view text, style s) {
+void NcursesTerminal::put_text(int row, int column, std::string_view text, Style s) {
     attrset(attr_of(s));
     mvaddnstr(row, column, text.data(), static_cast<int>(text.size()));
 }
 
-void ncurses_terminal::put_glyph(int row, int column, glyph g, style s) {
+void NcursesTerminal::put_glyph(int row, int column, Glyph g, Style s) {
     const cchar_t* ch = glyph_char(g);
     if (ch == nullptr) {
         // The button shadow: dark cells beside and under the face.
-        attrset(colours ? COLOR_PAIR(static_cast<int>(style::shadow) + 1) | A_REVERSE : A_NORMAL);
+        attrset(colours ? COLOR_PAIR(static_cast<int>(Style::shadow) + 1) | A_REVERSE : A_NORMAL);
         mvaddch(row, column, ' ');
         return;
     }
@@ -199,7 +199,7 @@ void ncurses_terminal::put_glyph(int row, int column, glyph g, style s) {
     mvadd_wch(row, column, ch);
 }
 
-void ncurses_terminal::set_cursor(int row, int column) {
+void NcursesTerminal::set_cursor(int row, int column) {
     if (row < 0) {
         curs_set(0);
         return;
@@ -208,11 +208,11 @@ void ncurses_terminal::set_cursor(int row, int column) {
     curs_set(1);
 }
 
-void ncurses_terminal::flush() {
+void NcursesTerminal::flush() {
     refresh();
 }
 
-int ncurses_terminal::read_key() {
+int NcursesTerminal::read_key() {
     for (;;) {
         int ch = getch();
         if (ch == ERR) {
@@ -281,7 +281,7 @@ int ncurses_terminal::read_key() {
     }
 }
 
-void ncurses_terminal::suspend() {
+void NcursesTerminal::suspend() {
     if (!active_)
         return;
     def_prog_mode();
@@ -302,7 +302,7 @@ void ncurses_terminal::suspend() {
     suspended_ = true;
 }
 
-void ncurses_terminal::resume() {
+void NcursesTerminal::resume() {
     if (!active_ || !suspended_)
         return;
     ::sigaction(SIGTSTP, &saved_stop_, nullptr);

@@ -10,7 +10,7 @@ namespace {
 
 using testing::example_file;
 using testing::read_whole_file;
-using testing::temp_directory;
+using testing::TempDirectory;
 using tui::alt_key;
 using tui::function_key;
 using tui::kb_down;
@@ -22,10 +22,10 @@ using tui::kb_tab;
 class FrontEndTest : public ::testing::Test {
   protected:
     FrontEndTest() {
-        term.read_hook = [this](tui::memory_terminal& t) { screens.push_back(t.screen_text()); };
+        term.read_hook = [this](tui::MemoryTerminal& t) { screens.push_back(t.screen_text()); };
     }
-    platform_services services() {
-        platform_services s;
+    PlatformServices services() {
+        PlatformServices s;
         s.launch = [this](const std::string& name) {
             launched.push_back(name);
             file_at_launch = read_whole_file(dir.file("ZIV.PAR"));
@@ -49,15 +49,15 @@ class FrontEndTest : public ::testing::Test {
         return false;
     }
 
-    temp_directory dir;
-    tui::memory_terminal term;
+    TempDirectory dir;
+    tui::MemoryTerminal term;
     std::vector<std::string> screens;
     std::vector<std::string> launched;
-    program_outcome outcome;
+    ProgramOutcome outcome;
     std::vector<std::string> failures;
     int suspended_at_failure = 0;
     std::string file_at_launch;
-    front_end_application app{term, services()};
+    FrontEndApplication app{term, services()};
 };
 
 TEST_F(FrontEndTest, StartStateOfTheCommands) {
@@ -216,7 +216,7 @@ TEST_F(FrontEndTest, StandardPresetOfTheEyeBringsBackTheNaturalLens) {
 
 TEST_F(FrontEndTest, PowerDialogWithoutALensKeepsTheSurfacesAndSaysSo) {
     app.enable_commands({cm_lens_1});
-    const two_surfaces before = app.model().lens_surfaces[1];
+    const TwoSurfaces before = app.model().lens_surfaces[1];
     // Power field emptied: power 0.
     run({alt_key('l'), '1', kb_tab, tui::kb_backspace, kb_enter, kb_enter});
     EXPECT_TRUE(shown("These values give no lens:"));
@@ -224,9 +224,9 @@ TEST_F(FrontEndTest, PowerDialogWithoutALensKeepsTheSurfacesAndSaysSo) {
 }
 
 TEST_F(FrontEndTest, FailedWriteIsShownStartsNothingAndKeepsTheModel) {
-    platform_services s = services();
+    PlatformServices s = services();
     s.parameter_file = dir.file("no/such/dir/ZIV.PAR");
-    front_end_application other(term, s);
+    FrontEndApplication other(term, s);
     other.model().number_of_rays = 77;
     term.push_keys({function_key(2), kb_enter, function_key(2)});
     other.run();
@@ -241,7 +241,7 @@ TEST_F(FrontEndTest, FailedWriteIsShownStartsNothingAndKeepsTheModel) {
 TEST_F(FrontEndTest, FailedRunIsShownWhileTheScreenIsTheChilds) {
     run({function_key(2)});
     EXPECT_TRUE(failures.empty()); // a normal end returns at once
-    outcome = {program_outcome::kind::exited, 1};
+    outcome = {ProgramOutcome::Kind::exited, 1};
     run({function_key(2)});
     EXPECT_EQ(failures, std::vector<std::string>{"ZIV2 ended with exit code 1"});
     EXPECT_EQ(suspended_at_failure, 1);

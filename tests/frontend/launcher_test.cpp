@@ -12,7 +12,7 @@ namespace ziv::frontend {
 namespace {
 
 using testing::read_whole_file;
-using testing::temp_directory;
+using testing::TempDirectory;
 using testing::write_whole_file;
 
 void make_script(const std::string& path, const std::string& body) {
@@ -27,7 +27,7 @@ class LauncherTest : public ::testing::Test {
         std::filesystem::current_path(cwd.path());
     }
     ~LauncherTest() override { std::filesystem::current_path(old_); }
-    temp_directory cwd, own;
+    TempDirectory cwd, own;
 
   private:
     std::filesystem::path old_;
@@ -47,25 +47,25 @@ TEST_F(LauncherTest, CurrentDirectoryFirstThenTheFrontEndsOwn) {
 }
 
 TEST_F(LauncherTest, RunsWithAnEmptyArgumentListAndReportsHowItEnded) {
-    using kind = program_outcome::kind;
+    using Kind = ProgramOutcome::Kind;
     make_script(cwd.file("ZIV3"), "echo \"$#\" > args; exit 7");
-    program_outcome o = run_program(find_program("ZIV3.EXE", ""));
+    ProgramOutcome o = run_program(find_program("ZIV3.EXE", ""));
     EXPECT_EQ(read_whole_file(cwd.file("args")), "0\n");
-    EXPECT_EQ(o.what, kind::exited);
+    EXPECT_EQ(o.what, Kind::exited);
     EXPECT_EQ(o.value, 7);
     EXPECT_TRUE(o.failed());
 
     struct Case {
         const char* name;
         std::string text;
-        kind what;
+        Kind what;
         int value;
     };
     const Case cases[] = {
-        {"ok", "#!/bin/sh\nexit 0\n", kind::exited, 0},
-        {"segv", "#!/bin/sh\nkill -SEGV $$\n", kind::signalled, SIGSEGV},
-        {"garbage", "not a program\n", kind::not_started, ENOEXEC},
-        {"no_interpreter", "#!/no/such/shell\n", kind::not_started, ENOENT},
+        {"ok", "#!/bin/sh\nexit 0\n", Kind::exited, 0},
+        {"segv", "#!/bin/sh\nkill -SEGV $$\n", Kind::signalled, SIGSEGV},
+        {"garbage", "not a program\n", Kind::not_started, ENOEXEC},
+        {"no_interpreter", "#!/no/such/shell\n", Kind::not_started, ENOENT},
     };
     for (const Case& c : cases) {
         write_whole_file(cwd.file(c.name), c.text);
@@ -75,23 +75,23 @@ TEST_F(LauncherTest, RunsWithAnEmptyArgumentListAndReportsHowItEnded) {
         EXPECT_EQ(o.value, c.value) << c.name;
         EXPECT_EQ(o.failed(), c.value != 0) << c.name;
     }
-    EXPECT_EQ(run_program("").what, kind::not_found);
+    EXPECT_EQ(run_program("").what, Kind::not_found);
 }
 
 TEST(FailureText, NamesTheProgramAndWhatHappened) {
-    using kind = program_outcome::kind;
+    using Kind = ProgramOutcome::Kind;
     struct Case {
-        program_outcome outcome;
+        ProgramOutcome outcome;
         std::string own_dir, text;
     };
     const Case cases[] = {
-        {{kind::exited, 0}, "/bin", ""},
-        {{kind::exited, 1}, "/bin", "ZIV2 ended with exit code 1"},
-        {{kind::signalled, SIGSEGV}, "/bin", "ZIV2 ended by signal 11 (Segmentation fault)"},
-        {{kind::not_started, EACCES}, "/bin", "ZIV2 cannot be started: Permission denied"},
-        {{kind::not_found, 0}, "/opt/ziv", "ZIV2 was found neither in /home/u nor in /opt/ziv"},
-        {{kind::not_found, 0}, "/home/u", "ZIV2 was not found in /home/u"},
-        {{kind::not_found, 0}, "", "ZIV2 was not found in /home/u"},
+        {{Kind::exited, 0}, "/bin", ""},
+        {{Kind::exited, 1}, "/bin", "ZIV2 ended with exit code 1"},
+        {{Kind::signalled, SIGSEGV}, "/bin", "ZIV2 ended by signal 11 (Segmentation fault)"},
+        {{Kind::not_started, EACCES}, "/bin", "ZIV2 cannot be started: Permission denied"},
+        {{Kind::not_found, 0}, "/opt/ziv", "ZIV2 was found neither in /home/u nor in /opt/ziv"},
+        {{Kind::not_found, 0}, "/home/u", "ZIV2 was not found in /home/u"},
+        {{Kind::not_found, 0}, "", "ZIV2 was not found in /home/u"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(failure_text("ZIV2.EXE", c.outcome, "/home/u", c.own_dir), c.text);

@@ -17,14 +17,14 @@ namespace {
 
 using testing::example_file;
 using testing::read_whole_file;
-using testing::temp_directory;
+using testing::TempDirectory;
 using testing::write_whole_file;
 
 class ParameterFileTest : public ::testing::Test {
   protected:
-    model_state m = initial_model_state();
-    tui::command_set presence = [] {
-        tui::command_set s = tui::command_set::all();
+    ModelState m = initial_model_state();
+    tui::CommandSet presence = [] {
+        tui::CommandSet s = tui::CommandSet::all();
         set_initial_presence(s);
         return s;
     }();
@@ -46,14 +46,14 @@ TEST_F(ParameterFileTest, FreshStartGivesTheFirstExampleByteForByte) {
 }
 
 TEST_F(ParameterFileTest, LensContactArtificialAndInterpretationEyeGiveTheSecondExample) {
-    presence.enable(tui::command_set{cm_lens_1, cm_contact_lens, cm_artificial_eye_lens});
-    presence.disable(tui::command_set{cm_eye_lens});
+    presence.enable(tui::CommandSet{cm_lens_1, cm_contact_lens, cm_artificial_eye_lens});
+    presence.disable(tui::CommandSet{cm_eye_lens});
     m.use_interpretation_eye = 1;
     EXPECT_EQ(text(), example_file("interpretation-eye/ZIV.PAR"));
 }
 
 TEST_F(ParameterFileTest, SpectacleLensesInAscendingOrder) {
-    presence.enable(tui::command_set{cm_lens_1 + 1, cm_lens_1 + 3});
+    presence.enable(tui::CommandSet{cm_lens_1 + 1, cm_lens_1 + 3});
     m.lens_surfaces[4][1].position = -20;
     m.lens_surfaces[4][2].position = -19;
     const std::string t = text();
@@ -67,8 +67,8 @@ TEST_F(ParameterFileTest, SpectacleLensesInAscendingOrder) {
 }
 
 TEST_F(ParameterFileTest, ArtificialEyeLensStandsBetweenIrisAndRetina) {
-    presence.disable(tui::command_set{cm_eye_lens});
-    presence.enable(tui::command_set{cm_artificial_eye_lens});
+    presence.disable(tui::CommandSet{cm_eye_lens});
+    presence.enable(tui::CommandSet{cm_artificial_eye_lens});
     const std::string t = text();
     auto iris = t.find("'iris'"), lens = t.find("'lens'"), retina = t.find("'retina'");
     EXPECT_LT(iris, lens);
@@ -79,7 +79,7 @@ TEST_F(ParameterFileTest, ArtificialEyeLensStandsBetweenIrisAndRetina) {
 }
 
 TEST_F(ParameterFileTest, NoEyeLensLeavesNothingBetweenIrisAndRetina) {
-    presence.disable(tui::command_set{cm_eye_lens});
+    presence.disable(tui::CommandSet{cm_eye_lens});
     const std::string t = text();
     EXPECT_NE(t.find("'iris'\r\n         3.0000         1.0000        13.0000         0.0000\r\n"
                      "'retina'\r\n"),
@@ -128,17 +128,17 @@ std::vector<std::string> entries_of(const std::filesystem::path& dir) {
     return names;
 }
 
-using writer = write_result (*)(const std::string&, const std::string&);
+using Writer = WriteResult (*)(const std::string&, const std::string&);
 
 // Both ways of writing: through an unnamed file, and through the named temporary file.
-class FileWriters : public ::testing::TestWithParam<writer> {};
+class FileWriters : public ::testing::TestWithParam<Writer> {};
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, FileWriters,
                          ::testing::Values(&write_file_atomically,
                                            &write_file_through_named_temporary));
 
 TEST_P(FileWriters, ReplaceTheFileWithTheUsualPermissionsAndLeaveNoTemporary) {
-    temp_directory dir;
+    TempDirectory dir;
     const std::string path = dir.file("ZIV.PAR");
     const mode_t old_mask = ::umask(027);
     ASSERT_TRUE(GetParam()(path, std::string(5000, 'x')));
@@ -152,13 +152,13 @@ TEST_P(FileWriters, ReplaceTheFileWithTheUsualPermissionsAndLeaveNoTemporary) {
 
 // A child that writes a large ZIV.PAR over an old one and is ended by `sig` when the
 // condition on its process id says the write is under way.
-struct ended_write {
+struct EndedWrite {
     int status = 0;
     bool caught_under_way = false;
 };
 
-ended_write end_a_write(writer write, const temp_directory& dir, int sig,
-                        const std::function<bool(pid_t)>& under_way) {
+EndedWrite end_a_write(Writer write, const TempDirectory& dir, int sig,
+                       const std::function<bool(pid_t)>& under_way) {
     const std::string path = dir.file("ZIV.PAR");
     int ready[2];
     if (::pipe(ready) != 0)
@@ -174,7 +174,7 @@ ended_write end_a_write(writer write, const temp_directory& dir, int sig,
     char c;
     [[maybe_unused]] ssize_t n = ::read(ready[0], &c, 1); // the end: the child has its text
     ::close(ready[0]);
-    ended_write e;
+    EndedWrite e;
     for (int i = 0; i < 20000 && !e.caught_under_way; ++i) {
         e.caught_under_way = under_way(pid);
         if (!e.caught_under_way)
@@ -186,7 +186,7 @@ ended_write end_a_write(writer write, const temp_directory& dir, int sig,
 }
 
 TEST(WriteFileAtomically, KilledWhileWritingLeavesTheOldFileAndNothingElse) {
-    temp_directory dir;
+    TempDirectory dir;
     int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
     if (probe < 0)
         GTEST_SKIP() << "this file system has no unnamed files";
@@ -204,7 +204,7 @@ TEST(WriteFileAtomically, KilledWhileWritingLeavesTheOldFileAndNothingElse) {
         }
         return false;
     };
-    ended_write e = end_a_write(&write_file_atomically, dir, SIGKILL, holds_unnamed_file);
+    EndedWrite e = end_a_write(&write_file_atomically, dir, SIGKILL, holds_unnamed_file);
     ASSERT_TRUE(e.caught_under_way);
     EXPECT_TRUE(WIFSIGNALED(e.status));
     EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"});
@@ -213,11 +213,10 @@ TEST(WriteFileAtomically, KilledWhileWritingLeavesTheOldFileAndNothingElse) {
 
 TEST(WriteFileThroughNamedTemporary, EndingSignalsRemoveTheTemporaryAndEndAsUsual) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        temp_directory dir;
+        TempDirectory dir;
         write_whole_file(dir.file("ZIV.PAR"), "old\r\n");
         auto temporary_exists = [&](pid_t) { return entries_of(dir.path()).size() > 1; };
-        ended_write e =
-            end_a_write(&write_file_through_named_temporary, dir, sig, temporary_exists);
+        EndedWrite e = end_a_write(&write_file_through_named_temporary, dir, sig, temporary_exists);
         ASSERT_TRUE(e.caught_under_way) << sig;
         EXPECT_TRUE(WIFSIGNALED(e.status) && WTERMSIG(e.status) == sig) << sig;
         EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"}) << sig;
@@ -226,8 +225,8 @@ TEST(WriteFileThroughNamedTemporary, EndingSignalsRemoveTheTemporaryAndEndAsUsua
 }
 
 TEST(WriteFileAtomically, ReportsTheSystemErrorOfAFailedStep) {
-    temp_directory dir;
-    write_result r = write_file_atomically(dir.file("missing/ZIV.PAR"), "x");
+    TempDirectory dir;
+    WriteResult r = write_file_atomically(dir.file("missing/ZIV.PAR"), "x");
     EXPECT_FALSE(r);
     EXPECT_EQ(r.error, ENOENT);
     EXPECT_STREQ(r.step, "create");

@@ -10,18 +10,18 @@
 namespace ziv::frontend::testing {
 
 // A fresh directory, removed with everything in it at the end of the test.
-class temp_directory {
+class TempDirectory {
   public:
-    temp_directory() {
+    TempDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zivmenu-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
-    ~temp_directory() {
+    ~TempDirectory() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    temp_directory(const temp_directory&) = delete;
-    temp_directory& operator=(const temp_directory&) = delete;
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 

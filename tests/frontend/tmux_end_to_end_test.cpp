@@ -17,7 +17,7 @@ namespace {
 
 using testing::example_file;
 using testing::read_whole_file;
-using testing::temp_directory;
+using testing::TempDirectory;
 using testing::write_whole_file;
 namespace fs = std::filesystem;
 
@@ -47,12 +47,12 @@ std::size_t count_of(const std::string& text, const std::string& part) {
     return n;
 }
 
-class tmux_session {
+class TmuxSession {
   public:
-    tmux_session() : socket_("zivmenu-test-" + std::to_string(getpid())) {}
-    ~tmux_session() { std::system((tmux() + " kill-server >/dev/null 2>&1").c_str()); }
-    tmux_session(const tmux_session&) = delete;
-    tmux_session& operator=(const tmux_session&) = delete;
+    TmuxSession() : socket_("zivmenu-test-" + std::to_string(getpid())) {}
+    ~TmuxSession() { std::system((tmux() + " kill-server >/dev/null 2>&1").c_str()); }
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
 
     bool start(const std::string& dir, const std::string& command) {
         return std::system((tmux() + " new-session -d -x 80 -y 25 -s e2e -c " + shell_quoted(dir) +
@@ -119,15 +119,15 @@ class TmuxEndToEnd : public ::testing::Test {
     // How ZIVMENU is started: from the pane itself; as an unprivileged user when the test
     // runs as root, so that file permissions bind; or from an interactive shell, whose job
     // control can stop and continue it.
-    enum class start_mode { direct, unprivileged, shell };
+    enum class StartMode { direct, unprivileged, shell };
     // Starts ZIVMENU and closes the about dialog.
-    void start(start_mode mode = start_mode::direct) {
+    void start(StartMode mode = StartMode::direct) {
         mode_ = mode;
         std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ";
-        if (mode == start_mode::unprivileged && ::geteuid() == 0)
+        if (mode == StartMode::unprivileged && ::geteuid() == 0)
             command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
         command += menu_dir() + "/ZIVMENU";
-        if (mode == start_mode::shell) {
+        if (mode == StartMode::shell) {
             ASSERT_TRUE(tmux.start(dir.path().string(),
                                    "env PS1='" + prompt + " ' bash --norc --noprofile -i"));
             ASSERT_TRUE(tmux.wait_for_text(prompt)) << tmux.last_screen();
@@ -156,7 +156,7 @@ class TmuxEndToEnd : public ::testing::Test {
     }
     void quit() {
         tmux.keys("M-x");
-        if (mode_ == start_mode::shell) {
+        if (mode_ == StartMode::shell) {
             ASSERT_TRUE(tmux.wait_for_text(prompt)) << tmux.last_screen();
             tmux.keys("exit Enter");
         }
@@ -173,14 +173,14 @@ class TmuxEndToEnd : public ::testing::Test {
         EXPECT_EQ(s.find("Alt-X Exit"), std::string::npos) << s;
     }
 
-    temp_directory dir;
-    tmux_session tmux;
-    start_mode mode_ = start_mode::direct;
+    TempDirectory dir;
+    TmuxSession tmux;
+    StartMode mode_ = StartMode::direct;
     const std::string prompt = "zivtest>"; // followed by a blank
 };
 
 TEST_F(TmuxEndToEnd, DialogThenTwoRunsInARowThenAltX) {
-    ASSERT_NO_FATAL_FAILURE(start(start_mode::shell));
+    ASSERT_NO_FATAL_FAILURE(start(StartMode::shell));
     tmux.keys("M-o");
     ASSERT_TRUE(tmux.wait_for_text(" Object parameters ")) << tmux.last_screen();
     EXPECT_NE(tmux.last_screen().find("-102.3000"), std::string::npos);
@@ -233,7 +233,7 @@ TEST_F(TmuxEndToEnd, FailedAndMissingProgramsAreShownUntilEnter) {
 }
 
 TEST_F(TmuxEndToEnd, UnwritableDirectoryKeepsTheOldFileAndTheModel) {
-    ASSERT_NO_FATAL_FAILURE(start(start_mode::unprivileged));
+    ASSERT_NO_FATAL_FAILURE(start(StartMode::unprivileged));
     ASSERT_NO_FATAL_FAILURE(run_stub());
     fs::permissions(dir.path(), read_and_run);
     // Object plane centre -1000: its field of 10 cells shows it whole, sign included.
