@@ -1,8 +1,8 @@
-#include "dialogs.h"
+#include "frontend/dialogs.h"
 
-#include "field_values.h"
+#include "frontend/field_values.h"
 
-#include "command_set.h"
+#include "tui/command_set.h"
 
 #include <cmath>
 

@@ -2,10 +2,10 @@
 // the model and stored back. None of this needs a terminal.
 #pragma once
 
-#include "lens_power.h"
-#include "model.h"
+#include "frontend/lens_power.h"
+#include "frontend/model_state.h"
 
-#include "views.h"
+#include "tui/views.h"
 
 #include <memory>
 

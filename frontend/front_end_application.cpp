@@ -1,9 +1,9 @@
-#include "front_end_application.h"
+#include "frontend/front_end_application.h"
 
-#include "dialogs.h"
-#include "launcher.h"
+#include "frontend/dialogs.h"
+#include "frontend/launcher.h"
 
-#include "keys.h"
+#include "tui/keys.h"
 
 #include <cstring>
 

@@ -2,11 +2,11 @@
 // behind the commands.
 #pragma once
 
-#include "launcher.h"
-#include "model.h"
-#include "parameter_file.h"
+#include "frontend/launcher.h"
+#include "frontend/model_state.h"
+#include "frontend/parameter_writer.h"
 
-#include "application.h"
+#include "tui/application.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "frontend/launcher.h"
 
 #include <cerrno>
 #include <csignal>

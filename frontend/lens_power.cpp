@@ -1,4 +1,4 @@
-#include "lens_power.h"
+#include "frontend/lens_power.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // that give a wanted power.
 #pragma once
 
-#include "model.h"
+#include "frontend/model_state.h"
 
 namespace ziv::frontend {
 

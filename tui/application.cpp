@@ -1,6 +1,6 @@
-#include "application.h"
+#include "tui/application.h"
 
-#include "keys.h"
+#include "tui/keys.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,10 +1,10 @@
 // The application frame: menu bar, desktop, status line, enabled commands and the event loop.
 #pragma once
 
-#include "command_set.h"
-#include "menus.h"
-#include "terminal.h"
-#include "views.h"
+#include "tui/command_set.h"
+#include "tui/menus.h"
+#include "tui/terminal.h"
+#include "tui/views.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "menus.h"
+#include "tui/menus.h"
 
-#include "application.h"
-#include "keys.h"
+#include "tui/application.h"
+#include "tui/keys.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The menu bar with its pull-down submenus, and the status line with its hot keys.
 #pragma once
 
-#include "command_set.h"
-#include "terminal.h"
+#include "tui/command_set.h"
+#include "tui/terminal.h"
 
 #include <optional>
 #include <string>

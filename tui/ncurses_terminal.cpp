@@ -1,6 +1,6 @@
-#include "ncurses_terminal.h"
+#include "tui/ncurses_terminal.h"
 
-#include "keys.h"
+#include "tui/keys.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1

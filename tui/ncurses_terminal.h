@@ -1,7 +1,7 @@
 // The terminal of the program: ncurses on the controlling terminal.
 #pragma once
 
-#include "terminal.h"
+#include "tui/terminal.h"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "tui/picture.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "terminal.h"
+#include "tui/terminal.h"
 
-#include "keys.h"
+#include "tui/keys.h"
 
 #include <algorithm>
 

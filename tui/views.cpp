@@ -1,8 +1,8 @@
-#include "views.h"
+#include "tui/views.h"
 
-#include "application.h"
-#include "command_set.h"
-#include "keys.h"
+#include "tui/application.h"
+#include "tui/command_set.h"
+#include "tui/keys.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Dialog windows and their controls.
 #pragma once
 
-#include "picture.h"
-#include "terminal.h"
+#include "tui/picture.h"
+#include "tui/terminal.h"
 
 #include <cstdint>
 #include <memory>

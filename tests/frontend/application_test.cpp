@@ -1,7 +1,7 @@
-#include "front_end_application.h"
+#include "frontend/front_end_application.h"
 
-#include "keys.h"
 #include "test_support.h"
+#include "tui/keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "dialogs.h"
+#include "frontend/dialogs.h"
 
-#include "field_values.h"
+#include "frontend/field_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "frontend/launcher.h"
 
 #include "test_support.h"
 

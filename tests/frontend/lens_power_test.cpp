@@ -1,6 +1,6 @@
-#include "dialogs.h"
-#include "field_values.h"
-#include "lens_power.h"
+#include "frontend/dialogs.h"
+#include "frontend/field_values.h"
+#include "frontend/lens_power.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

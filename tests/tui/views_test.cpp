@@ -1,6 +1,6 @@
-#include "application.h"
-#include "keys.h"
-#include "views.h"
+#include "tui/application.h"
+#include "tui/keys.h"
+#include "tui/views.h"
 
 #include <gtest/gtest.h>
 

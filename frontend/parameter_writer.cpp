@@ -1,4 +1,4 @@
-#include "parameter_file.h"
+#include "frontend/parameter_writer.h"
 
 #include <cerrno>
 #include <cmath>

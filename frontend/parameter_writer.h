@@ -1,7 +1,7 @@
 // The writer of ZIV.PAR: the whole model in the canonical section order.
 #pragma once
 
-#include "model.h"
+#include "frontend/model_state.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // the dialog titles, the command numbers and which optional elements are present.
 #pragma once
 
-#include "command_set.h"
+#include "tui/command_set.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "model.h"
+#include "frontend/model_state.h"
 
 namespace ziv::frontend {
 

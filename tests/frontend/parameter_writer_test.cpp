@@ -1,4 +1,4 @@
-#include "parameter_file.h"
+#include "frontend/parameter_writer.h"
 
 #include "test_support.h"
 
@@ -20,7 +20,7 @@ using testing::read_whole_file;
 using testing::TempDirectory;
 using testing::write_whole_file;
 
-class ParameterFileTest : public ::testing::Test {
+class ParameterWriterTest : public ::testing::Test {
   protected:
     ModelState m = initial_model_state();
     tui::CommandSet presence = [] {
@@ -41,18 +41,18 @@ class ParameterFileTest : public ::testing::Test {
     }
 };
 
-TEST_F(ParameterFileTest, FreshStartGivesTheFirstExampleByteForByte) {
+TEST_F(ParameterWriterTest, FreshStartGivesTheFirstExampleByteForByte) {
     EXPECT_EQ(text(), example_file("ZIV.PAR"));
 }
 
-TEST_F(ParameterFileTest, LensContactArtificialAndInterpretationEyeGiveTheSecondExample) {
+TEST_F(ParameterWriterTest, LensContactArtificialAndInterpretationEyeGiveTheSecondExample) {
     presence.enable(tui::CommandSet{cm_lens_1, cm_contact_lens, cm_artificial_eye_lens});
     presence.disable(tui::CommandSet{cm_eye_lens});
     m.use_interpretation_eye = 1;
     EXPECT_EQ(text(), example_file("interpretation-eye/ZIV.PAR"));
 }
 
-TEST_F(ParameterFileTest, SpectacleLensesInAscendingOrder) {
+TEST_F(ParameterWriterTest, SpectacleLensesInAscendingOrder) {
     presence.enable(tui::CommandSet{cm_lens_1 + 1, cm_lens_1 + 3});
     m.lens_surfaces[4][1].position = -20;
     m.lens_surfaces[4][2].position = -19;
@@ -66,7 +66,7 @@ TEST_F(ParameterFileTest, SpectacleLensesInAscendingOrder) {
     EXPECT_LT(second, t.find("'cornea'"));
 }
 
-TEST_F(ParameterFileTest, ArtificialEyeLensStandsBetweenIrisAndRetina) {
+TEST_F(ParameterWriterTest, ArtificialEyeLensStandsBetweenIrisAndRetina) {
     presence.disable(tui::CommandSet{cm_eye_lens});
     presence.enable(tui::CommandSet{cm_artificial_eye_lens});
     const std::string t = text();
@@ -78,7 +78,7 @@ TEST_F(ParameterFileTest, ArtificialEyeLensStandsBetweenIrisAndRetina) {
               "        24.0000        23.0000        13.0000         0.0000\r\n");
 }
 
-TEST_F(ParameterFileTest, NoEyeLensLeavesNothingBetweenIrisAndRetina) {
+TEST_F(ParameterWriterTest, NoEyeLensLeavesNothingBetweenIrisAndRetina) {
     presence.disable(tui::CommandSet{cm_eye_lens});
     const std::string t = text();
     EXPECT_NE(t.find("'iris'\r\n         3.0000         1.0000        13.0000         0.0000\r\n"
@@ -87,7 +87,7 @@ TEST_F(ParameterFileTest, NoEyeLensLeavesNothingBetweenIrisAndRetina) {
     EXPECT_EQ(t.find("lens'"), std::string::npos);
 }
 
-TEST_F(ParameterFileTest, InterpretationEyeCarriesThePicturePlaneAndReversedSurfaces) {
+TEST_F(ParameterWriterTest, InterpretationEyeCarriesThePicturePlaneAndReversedSurfaces) {
     m.use_interpretation_eye = 1;
     m.picture_plane = {-102.3, 30, 12, 2};
     m.interpretation_iris_parameters.radius = 9; // never written
@@ -102,14 +102,14 @@ TEST_F(ParameterFileTest, InterpretationEyeCarriesThePicturePlaneAndReversedSurf
     EXPECT_EQ(text().find("mirror"), std::string::npos);
 }
 
-TEST_F(ParameterFileTest, OptionsAreIntegersInTenColumns) {
+TEST_F(ParameterWriterTest, OptionsAreIntegersInTenColumns) {
     m.display_object = 1;
     m.optimize_target = 7;
     m.number_of_rays = 65535;
     EXPECT_EQ(section_after(text(), "options"), "         1         7     65535\r\n");
 }
 
-TEST_F(ParameterFileTest, WideAndNegativeZeroValuesKeepTheirFields) {
+TEST_F(ParameterWriterTest, WideAndNegativeZeroValuesKeepTheirFields) {
     m.object_plane = {-0.0, -0.00001, 1.5e9, -2.5e12};
     const std::string line = section_after(text(), "object plane");
     ASSERT_EQ(line.size(), 4 * 15 + 2u);
