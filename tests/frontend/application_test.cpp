@@ -1,6 +1,7 @@
 #include "frontend/front_end_application.h"
 
-#include "test_support.h"
+#include "example_files.h"
+#include "test_files.h"
 #include "tui/keys.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,9 @@
 namespace ziv::frontend {
 namespace {
 
-using testing::example_file;
-using testing::read_whole_file;
-using testing::TempDirectory;
+using test_support::example_text;
+using test_support::read_file;
+using test_support::TestDirectory;
 using tui::alt_key;
 using tui::function_key;
 using tui::kb_down;
@@ -28,14 +29,14 @@ class FrontEndTest : public ::testing::Test {
         PlatformServices s;
         s.launch = [this](const std::string& name) {
             launched.push_back(name);
-            file_at_launch = read_whole_file(dir.file("ZIV.PAR"));
+            file_at_launch = read_file(dir.path() / "ZIV.PAR");
             return outcome;
         };
         s.show_failure = [this](const std::string& text) {
             failures.push_back(text);
             suspended_at_failure = term.suspends() - term.resumes();
         };
-        s.parameter_file = dir.file("ZIV.PAR");
+        s.parameter_file = (dir.path() / "ZIV.PAR").string();
         return s;
     }
     void run(std::initializer_list<int> keys) {
@@ -49,7 +50,7 @@ class FrontEndTest : public ::testing::Test {
         return false;
     }
 
-    TempDirectory dir;
+    TestDirectory dir{"zivmenu"};
     tui::MemoryTerminal term;
     std::vector<std::string> screens;
     std::vector<std::string> launched;
@@ -101,7 +102,7 @@ TEST_F(FrontEndTest, AboutDialogComesFirstAndClosesWithOk) {
 TEST_F(FrontEndTest, F2WritesTheFreshModelAndRunsZiv2) {
     run({function_key(2), alt_key('x')});
     EXPECT_EQ(launched, std::vector<std::string>{"ZIV2.EXE"});
-    EXPECT_EQ(file_at_launch, example_file("ZIV.PAR"));
+    EXPECT_EQ(file_at_launch, example_text("ZIV.PAR"));
     EXPECT_EQ(term.suspends(), 1);
     EXPECT_EQ(term.resumes(), 1);
 }
@@ -109,7 +110,7 @@ TEST_F(FrontEndTest, F2WritesTheFreshModelAndRunsZiv2) {
 TEST_F(FrontEndTest, AltXEndsWithoutWritingAFile) {
     run({alt_key('x'), function_key(2)});
     EXPECT_TRUE(launched.empty());
-    EXPECT_FALSE(std::filesystem::exists(dir.file("ZIV.PAR")));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "ZIV.PAR"));
 }
 
 TEST_F(FrontEndTest, RunCommandsCapTheRaysForZiv1AndZiv3Only) {
@@ -225,7 +226,7 @@ TEST_F(FrontEndTest, PowerDialogWithoutALensKeepsTheSurfacesAndSaysSo) {
 
 TEST_F(FrontEndTest, FailedWriteIsShownStartsNothingAndKeepsTheModel) {
     PlatformServices s = services();
-    s.parameter_file = dir.file("no/such/dir/ZIV.PAR");
+    s.parameter_file = (dir.path() / "no/such/dir/ZIV.PAR").string();
     FrontEndApplication other(term, s);
     other.model().number_of_rays = 77;
     term.push_keys({function_key(2), kb_enter, function_key(2)});

@@ -1,6 +1,7 @@
 #include "frontend/parameter_writer.h"
 
-#include "test_support.h"
+#include "example_files.h"
+#include "test_files.h"
 
 #include <algorithm>
 #include <csignal>
@@ -15,10 +16,10 @@
 namespace ziv::frontend {
 namespace {
 
-using testing::example_file;
-using testing::read_whole_file;
-using testing::TempDirectory;
-using testing::write_whole_file;
+using test_support::example_text;
+using test_support::read_file;
+using test_support::TestDirectory;
+using test_support::write_file;
 
 class ParameterWriterTest : public ::testing::Test {
   protected:
@@ -42,14 +43,14 @@ class ParameterWriterTest : public ::testing::Test {
 };
 
 TEST_F(ParameterWriterTest, FreshStartGivesTheFirstExampleByteForByte) {
-    EXPECT_EQ(text(), example_file("ZIV.PAR"));
+    EXPECT_EQ(text(), example_text("ZIV.PAR"));
 }
 
 TEST_F(ParameterWriterTest, LensContactArtificialAndInterpretationEyeGiveTheSecondExample) {
     presence.enable(tui::CommandSet{cm_lens_1, cm_contact_lens, cm_artificial_eye_lens});
     presence.disable(tui::CommandSet{cm_eye_lens});
     m.use_interpretation_eye = 1;
-    EXPECT_EQ(text(), example_file("interpretation-eye/ZIV.PAR"));
+    EXPECT_EQ(text(), example_text("interpretation-eye/ZIV.PAR"));
 }
 
 TEST_F(ParameterWriterTest, SpectacleLensesInAscendingOrder) {
@@ -138,14 +139,14 @@ INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, FileWriters,
                                            &write_file_through_named_temporary));
 
 TEST_P(FileWriters, ReplaceTheFileWithTheUsualPermissionsAndLeaveNoTemporary) {
-    TempDirectory dir;
-    const std::string path = dir.file("ZIV.PAR");
+    TestDirectory dir("zivmenu");
+    const std::string path = (dir.path() / "ZIV.PAR").string();
     const mode_t old_mask = ::umask(027);
     ASSERT_TRUE(GetParam()(path, std::string(5000, 'x')));
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     ASSERT_TRUE(GetParam()(path, "short\r\n"));
     ::umask(old_mask);
-    EXPECT_EQ(read_whole_file(path), "short\r\n");
+    EXPECT_EQ(read_file(path), "short\r\n");
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"});
 }
@@ -157,9 +158,9 @@ struct EndedWrite {
     bool caught_under_way = false;
 };
 
-EndedWrite end_a_write(Writer write, const TempDirectory& dir, int sig,
+EndedWrite end_a_write(Writer write, const TestDirectory& dir, int sig,
                        const std::function<bool(pid_t)>& under_way) {
-    const std::string path = dir.file("ZIV.PAR");
+    const std::string path = (dir.path() / "ZIV.PAR").string();
     int ready[2];
     if (::pipe(ready) != 0)
         return {};
@@ -186,12 +187,12 @@ EndedWrite end_a_write(Writer write, const TempDirectory& dir, int sig,
 }
 
 TEST(WriteFileAtomically, KilledWhileWritingLeavesTheOldFileAndNothingElse) {
-    TempDirectory dir;
+    TestDirectory dir("zivmenu");
     int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
     if (probe < 0)
         GTEST_SKIP() << "this file system has no unnamed files";
     ::close(probe);
-    write_whole_file(dir.file("ZIV.PAR"), "old\r\n");
+    write_file(dir.path() / "ZIV.PAR", "old\r\n");
     // Under way: the child holds an unnamed file of the directory open.
     auto holds_unnamed_file = [&](pid_t pid) {
         std::error_code ec;
@@ -208,32 +209,32 @@ TEST(WriteFileAtomically, KilledWhileWritingLeavesTheOldFileAndNothingElse) {
     ASSERT_TRUE(e.caught_under_way);
     EXPECT_TRUE(WIFSIGNALED(e.status));
     EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"});
-    EXPECT_EQ(read_whole_file(dir.file("ZIV.PAR")), "old\r\n");
+    EXPECT_EQ(read_file(dir.path() / "ZIV.PAR"), "old\r\n");
 }
 
 TEST(WriteFileThroughNamedTemporary, EndingSignalsRemoveTheTemporaryAndEndAsUsual) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        TempDirectory dir;
-        write_whole_file(dir.file("ZIV.PAR"), "old\r\n");
+        TestDirectory dir("zivmenu");
+        write_file(dir.path() / "ZIV.PAR", "old\r\n");
         auto temporary_exists = [&](pid_t) { return entries_of(dir.path()).size() > 1; };
         EndedWrite e = end_a_write(&write_file_through_named_temporary, dir, sig, temporary_exists);
         ASSERT_TRUE(e.caught_under_way) << sig;
         EXPECT_TRUE(WIFSIGNALED(e.status) && WTERMSIG(e.status) == sig) << sig;
         EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"}) << sig;
-        EXPECT_EQ(read_whole_file(dir.file("ZIV.PAR")), "old\r\n") << sig;
+        EXPECT_EQ(read_file(dir.path() / "ZIV.PAR"), "old\r\n") << sig;
     }
 }
 
 TEST(WriteFileAtomically, ReportsTheSystemErrorOfAFailedStep) {
-    TempDirectory dir;
-    WriteResult r = write_file_atomically(dir.file("missing/ZIV.PAR"), "x");
+    TestDirectory dir("zivmenu");
+    WriteResult r = write_file_atomically((dir.path() / "missing/ZIV.PAR").string(), "x");
     EXPECT_FALSE(r);
     EXPECT_EQ(r.error, ENOENT);
     EXPECT_STREQ(r.step, "create");
     // A directory in the way of the rename: the old directory stays, no temporary is left.
-    std::filesystem::create_directory(dir.file("ZIV.PAR"));
-    std::filesystem::create_directory(dir.file("ZIV.PAR/keep"));
-    r = write_file_atomically(dir.file("ZIV.PAR"), "x");
+    std::filesystem::create_directory(dir.path() / "ZIV.PAR");
+    std::filesystem::create_directory(dir.path() / "ZIV.PAR/keep");
+    r = write_file_atomically((dir.path() / "ZIV.PAR").string(), "x");
     EXPECT_FALSE(r);
     EXPECT_STREQ(r.step, "rename");
     EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"});

@@ -1,7 +1,8 @@
 // ZIVMENU in a detached tmux session, with stub programs beside it: dialogs, runs that end
 // well, fail or are missing, a directory that cannot be written, Alt-X. Skipped when tmux
 // is missing.
-#include "test_support.h"
+#include "example_files.h"
+#include "test_files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,10 +16,10 @@
 namespace ziv::frontend {
 namespace {
 
-using testing::example_file;
-using testing::read_whole_file;
-using testing::TempDirectory;
-using testing::write_whole_file;
+using test_support::example_text;
+using test_support::read_file;
+using test_support::TestDirectory;
+using test_support::write_file;
 namespace fs = std::filesystem;
 
 std::string shell_quoted(const std::string& s) {
@@ -111,10 +112,10 @@ class TmuxEndToEnd : public ::testing::Test {
         fs::permissions(menu_dir(), read_and_run);
         stub("ZIV2", "echo 'stub ZIV2 waiting for Enter'\nread line\necho ran >> stub_ran");
     }
-    std::string menu_dir() const { return dir.file("menu"); }
+    std::string menu_dir() const { return (dir.path() / "menu").string(); }
     void stub(const std::string& name, const std::string& body) {
-        write_whole_file(dir.file(name), "#!/bin/sh\n" + body + "\n");
-        fs::permissions(dir.file(name), read_and_run);
+        write_file(dir.path() / name, "#!/bin/sh\n" + body + "\n");
+        fs::permissions(dir.path() / name, read_and_run);
     }
     // How ZIVMENU is started: from the pane itself; as an unprivileged user when the test
     // runs as root, so that file permissions bind; or from an interactive shell, whose job
@@ -173,7 +174,7 @@ class TmuxEndToEnd : public ::testing::Test {
         EXPECT_EQ(s.find("Alt-X Exit"), std::string::npos) << s;
     }
 
-    TempDirectory dir;
+    TestDirectory dir{"zivmenu"};
     TmuxSession tmux;
     StartMode mode_ = StartMode::direct;
     const std::string prompt = "zivtest>"; // followed by a blank
@@ -188,7 +189,7 @@ TEST_F(TmuxEndToEnd, DialogThenTwoRunsInARowThenAltX) {
     ASSERT_TRUE(tmux.wait_for_absence(" Object parameters ")) << tmux.last_screen();
 
     ASSERT_NO_FATAL_FAILURE(run_stub());
-    EXPECT_EQ(read_whole_file(dir.file("ZIV.PAR")), example_file("ZIV.PAR"));
+    EXPECT_EQ(read_file(dir.path() / "ZIV.PAR"), example_text("ZIV.PAR"));
     // The second run starts on a cleared screen. Ctrl+Z stops it with the front end; after
     // fg and a resize the child still has the terminal, in its own modes.
     tmux.keys("F2");
@@ -201,7 +202,7 @@ TEST_F(TmuxEndToEnd, DialogThenTwoRunsInARowThenAltX) {
     still_shows("stub ZIV2 waiting for Enter");
     tmux.keys("Enter");
     ASSERT_TRUE(menu_back()) << tmux.last_screen();
-    EXPECT_EQ(read_whole_file(dir.file("stub_ran")), "ran\nran\n");
+    EXPECT_EQ(read_file(dir.path() / "stub_ran"), "ran\nran\n");
     quit();
 }
 
@@ -247,7 +248,7 @@ TEST_F(TmuxEndToEnd, UnwritableDirectoryKeepsTheOldFileAndTheModel) {
         << tmux.last_screen();
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.wait_for_absence("cannot be written")) << tmux.last_screen();
-    EXPECT_EQ(read_whole_file(dir.file("ZIV.PAR")), example_file("ZIV.PAR"));
+    EXPECT_EQ(read_file(dir.path() / "ZIV.PAR"), example_text("ZIV.PAR"));
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path()))
         names.push_back(e.path().filename().string());
@@ -262,7 +263,7 @@ TEST_F(TmuxEndToEnd, UnwritableDirectoryKeepsTheOldFileAndTheModel) {
 
     fs::permissions(dir.path(), everyone);
     ASSERT_NO_FATAL_FAILURE(run_stub());
-    EXPECT_NE(read_whole_file(dir.file("ZIV.PAR"))
+    EXPECT_NE(read_file(dir.path() / "ZIV.PAR")
                   .find("      -102.3000        50.0000     "
                         "-1000.0000         0.0000\r\n"),
               std::string::npos);
