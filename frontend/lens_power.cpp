@@ -18,6 +18,10 @@ double back_vertex_power(const SurfaceRecord& s1, const SurfaceRecord& s2) {
     return 1000.0 * (n - 1.0) * (1.0 / (s1.radius - (n - 1.0) * d / n) - 1.0 / s2.radius);
 }
 
+// The power of radii +R and -R, p = (n - 1) (1 / (R - k) + 1 / R) with k = (n - 1) d / n,
+// gives p R^2 - (p k + 2 (n - 1)) R + (n - 1) k = 0. The root with the plus sign tends to the
+// thin-lens radius 2 (n - 1) / p as d goes to 0, for either sign of p; the other tends to
+// (n - 1) d / (2 n), a radius below half the thickness, which makes no lens of that thickness.
 double solve_symmetrical_lens_radius(double p, double n, double d) {
     const double c = p * d / (2.0 * n);
     return ((n - 1.0) / p) * ((1.0 + c) + std::sqrt(1.0 + c * c));
