@@ -2,72 +2,72 @@
 // the model and stored back. None of this needs a terminal.
 #pragma once
 
-#include "lens_power.h"
-#include "model.h"
+#include "frontend/lens_power.h"
+#include "frontend/model_state.h"
 
-#include "views.h"
+#include "tui/views.h"
 
 #include <memory>
 
 namespace ziv::frontend {
 
-using dialog_ptr = std::unique_ptr<tui::dialog>;
-using tui::transfer_record;
+using DialogPtr = std::unique_ptr<tui::Dialog>;
+using tui::TransferRecord;
 
 // Entry i of a record as a text or a word; "" or 0 when the entry has the other kind.
-std::string field_at(const transfer_record& r, std::size_t i);
-std::uint16_t word_at(const transfer_record& r, std::size_t i);
+std::string field_at(const TransferRecord& r, std::size_t i);
+std::uint16_t word_at(const TransferRecord& r, std::size_t i);
 
-dialog_ptr make_object_parameters_dialog();
-transfer_record object_parameters_transfer(const model_state& m);
-void store_object_parameters(model_state& m, const transfer_record& r);
+DialogPtr make_object_parameters_dialog();
+TransferRecord object_parameters_transfer(const ModelState& m);
+void store_object_parameters(ModelState& m, const TransferRecord& r);
 
-dialog_ptr make_iris_dialog();
-transfer_record iris_transfer(const model_state& m);
-void store_iris(model_state& m, const transfer_record& r);
+DialogPtr make_iris_dialog();
+TransferRecord iris_transfer(const ModelState& m);
+void store_iris(ModelState& m, const TransferRecord& r);
 
-dialog_ptr make_interpretation_iris_dialog();
-transfer_record interpretation_iris_transfer(const model_state& m);
-void store_interpretation_iris(model_state& m, const transfer_record& r);
+DialogPtr make_interpretation_iris_dialog();
+TransferRecord interpretation_iris_transfer(const ModelState& m);
+void store_interpretation_iris(ModelState& m, const TransferRecord& r);
 
-dialog_ptr make_weight_dialog();
-transfer_record weight_transfer(const model_state& m);
-void store_weight(model_state& m, const transfer_record& r);
+DialogPtr make_weight_dialog();
+TransferRecord weight_transfer(const ModelState& m);
+void store_weight(ModelState& m, const TransferRecord& r);
 
 // Two or four surfaces: `surfaces` points at surface 1 of `count` consecutive records.
-dialog_ptr make_surface_dialog(const title_record& titles, int count);
-transfer_record surfaces_transfer(const surface_record* surfaces, int count);
-void store_surfaces(surface_record* surfaces, int count, const transfer_record& r);
+DialogPtr make_surface_dialog(const TitleRecord& titles, int count);
+TransferRecord surfaces_transfer(const SurfaceRecord* surfaces, int count);
+void store_surfaces(SurfaceRecord* surfaces, int count, const TransferRecord& r);
 
-dialog_ptr make_retina_dialog(const title_record& titles);
-transfer_record retina_transfer(const surface_record& retina);
-void store_retina(surface_record& retina, const transfer_record& r);
+DialogPtr make_retina_dialog(const TitleRecord& titles);
+TransferRecord retina_transfer(const SurfaceRecord& retina);
+void store_retina(SurfaceRecord& retina, const TransferRecord& r);
 
-dialog_ptr make_lens_system_dialog();
-transfer_record lens_system_transfer(const tui::command_set& presence);
+DialogPtr make_lens_system_dialog();
+TransferRecord lens_system_transfer(const tui::CommandSet& presence);
 // The presence commands (of presence_commands()) that the record makes enabled.
-tui::command_set lens_system_presence(const transfer_record& r);
+tui::CommandSet lens_system_presence(const TransferRecord& r);
 
-dialog_ptr make_options_dialog();
-transfer_record options_transfer(const model_state& m);
-void store_options(model_state& m, const transfer_record& r);
+DialogPtr make_options_dialog();
+TransferRecord options_transfer(const ModelState& m);
+void store_options(ModelState& m, const TransferRecord& r);
 
-dialog_ptr make_standard_eye_dialog();
-dialog_ptr make_universal_dialog();
-transfer_record universal_transfer(const universal_record& u);
-void store_universal(universal_record& u, const transfer_record& r);
+DialogPtr make_standard_eye_dialog();
+DialogPtr make_universal_dialog();
+TransferRecord universal_transfer(const UniversalRecord& u);
+void store_universal(UniversalRecord& u, const TransferRecord& r);
 
-dialog_ptr make_symmetrical_lens_dialog();
-transfer_record symmetrical_lens_transfer(const two_surfaces& lens);
+DialogPtr make_symmetrical_lens_dialog();
+TransferRecord symmetrical_lens_transfer(const TwoSurfaces& lens);
 // False when the values build no lens (the surfaces are then kept).
-bool store_symmetrical_lens(two_surfaces& lens, const transfer_record& r);
+bool store_symmetrical_lens(TwoSurfaces& lens, const TransferRecord& r);
 
-dialog_ptr make_contact_lens_dialog();
-transfer_record contact_lens_transfer(const two_surfaces& lens);
-bool store_contact_lens(two_surfaces& lens, const surface_record& cornea_front,
-                        const transfer_record& r);
+DialogPtr make_contact_lens_dialog();
+TransferRecord contact_lens_transfer(const TwoSurfaces& lens);
+bool store_contact_lens(TwoSurfaces& lens, const SurfaceRecord& cornea_front,
+                        const TransferRecord& r);
 
-dialog_ptr make_about_dialog();
+DialogPtr make_about_dialog();
 
 // Shown when a power dialog's values build no lens.
 inline constexpr const char* no_lens_message =

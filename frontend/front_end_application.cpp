@@ -1,36 +1,28 @@
-#include "front_end_application.h"
+#include "frontend/front_end_application.h"
 
-#include "dialogs.h"
-#include "launcher.h"
+#include "frontend/dialogs.h"
+#include "frontend/launcher.h"
 
-#include "keys.h"
+#include "tui/keys.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace ziv::frontend {
 
-using tui::menu_item;
+using tui::MenuItem;
 
-void runtime_error_exit(tui::terminal& t, const write_result& r) {
-    t.suspend();
-    std::fprintf(stderr, "Runtime error %d at %s of ZIV.PAR.\n", r.error, r.step);
-    std::fflush(stderr);
-    std::exit(r.error > 0 && r.error < 256 ? r.error : 1);
-}
-
-platform_services default_platform_services(tui::terminal& t) {
-    platform_services s;
-    s.launch = [](const std::string& name) { return run_program(find_program(name)); };
-    s.write_failed = [&t](const write_result& r) { runtime_error_exit(t, r); };
+PlatformServices default_platform_services() {
+    PlatformServices s;
+    s.launch = [](const std::string& name) { return launch(name); };
+    s.show_failure = wait_after_failure;
     return s;
 }
 
-front_end_application::front_end_application(tui::terminal& t)
-    : front_end_application(t, default_platform_services(t)) {}
+FrontEndApplication::FrontEndApplication(tui::Terminal& t)
+    : FrontEndApplication(t, default_platform_services()) {}
 
-front_end_application::front_end_application(tui::terminal& t, platform_services services)
-    : tui::application(t), services_(std::move(services)) {
+FrontEndApplication::FrontEndApplication(tui::Terminal& t, PlatformServices services)
+    : tui::Application(t), services_(std::move(services)) {
     initialise();
     // No spectacle, contact or artificial lens; the natural eye lens present.
     disable_commands(optional_element_commands());
@@ -38,55 +30,55 @@ front_end_application::front_end_application(tui::terminal& t, platform_services
     model_ = initial_model_state();
 }
 
-tui::menu_bar front_end_application::init_menu_bar(tui::rect r) {
+tui::MenuBar FrontEndApplication::init_menu_bar(tui::Rect r) {
     r.bottom = r.top + 1;
-    auto c = [](const char* text, int command) { return menu_item::command_item(text, command); };
-    return tui::menu_bar(
+    auto c = [](const char* text, int command) { return MenuItem::command_item(text, command); };
+    return tui::MenuBar(
         r, {
                c("~O~bject", cm_object),
-               menu_item::submenu("~L~enses",
-                                  {c("Lens ~1~", cm_lens_1), c("Lens ~2~", cm_lens_1 + 1),
-                                   c("Lens ~3~", cm_lens_1 + 2), c("Lens ~4~", cm_lens_1 + 3),
-                                   c("Lens ~5~", cm_lens_5), c("~C~ontact lens", cm_contact_lens),
-                                   menu_item::separator(),
-                                   c("~A~rtificial eye lens", cm_artificial_eye_lens),
-                                   menu_item::separator(), c("Lens ~s~ystem", cm_lens_system)}),
-               menu_item::submenu("~E~ye",
-                                  {c("~C~ornea", cm_cornea), c("~I~ris", cm_iris),
-                                   c("~E~ye lens", cm_eye_lens), c("~R~etina", cm_retina),
-                                   c("~W~eight", cm_weight), menu_item::separator(),
-                                   c("~S~tandard", cm_standard), c("~U~niversal", cm_universal)}),
-               menu_item::submenu("~I~nterpretation_eye",
-                                  {c("~C~ornea", cm_interpretation_cornea),
-                                   c("~I~ris", cm_interpretation_iris),
-                                   c("~E~ye lens", cm_interpretation_eye_lens),
-                                   c("~R~etina", cm_interpretation_retina), menu_item::separator(),
-                                   c("~S~tandard", cm_interpretation_standard),
-                                   c("~U~niversal", cm_interpretation_universal)}),
+               MenuItem::submenu("~L~enses",
+                                 {c("Lens ~1~", cm_lens_1), c("Lens ~2~", cm_lens_1 + 1),
+                                  c("Lens ~3~", cm_lens_1 + 2), c("Lens ~4~", cm_lens_1 + 3),
+                                  c("Lens ~5~", cm_lens_5), c("~C~ontact lens", cm_contact_lens),
+                                  MenuItem::separator(),
+                                  c("~A~rtificial eye lens", cm_artificial_eye_lens),
+                                  MenuItem::separator(), c("Lens ~s~ystem", cm_lens_system)}),
+               MenuItem::submenu("~E~ye",
+                                 {c("~C~ornea", cm_cornea), c("~I~ris", cm_iris),
+                                  c("~E~ye lens", cm_eye_lens), c("~R~etina", cm_retina),
+                                  c("~W~eight", cm_weight), MenuItem::separator(),
+                                  c("~S~tandard", cm_standard), c("~U~niversal", cm_universal)}),
+               MenuItem::submenu("~I~nterpretation_eye",
+                                 {c("~C~ornea", cm_interpretation_cornea),
+                                  c("~I~ris", cm_interpretation_iris),
+                                  c("~E~ye lens", cm_interpretation_eye_lens),
+                                  c("~R~etina", cm_interpretation_retina), MenuItem::separator(),
+                                  c("~S~tandard", cm_interpretation_standard),
+                                  c("~U~niversal", cm_interpretation_universal)}),
                c("O~p~tions", cm_options),
                c("~A~bout", cm_about),
            });
 }
 
-tui::status_line front_end_application::init_status_line(tui::rect r) {
+tui::StatusLine FrontEndApplication::init_status_line(tui::Rect r) {
     r.top = r.bottom - 1;
-    return tui::status_line(r, {{0,
-                                 0xFFFF,
-                                 {{"~Alt-X~ Exit", tui::alt_key('x'), tui::cm_quit},
-                                  {"~F1~ Lens_system", tui::function_key(1), cm_run_lens_system},
-                                  {"~F2~ Ray-tracer", tui::function_key(2), cm_run_ray_tracer},
-                                  {"~F3~ Optimizer", tui::function_key(3), cm_run_optimizer},
-                                  {"~F10~ Menu", tui::function_key(10), tui::cm_menu}}}});
+    return tui::StatusLine(r, {{0,
+                                0xFFFF,
+                                {{"~Alt-X~ Exit", tui::alt_key('x'), tui::cm_quit},
+                                 {"~F1~ Lens_system", tui::function_key(1), cm_run_lens_system},
+                                 {"~F2~ Ray-tracer", tui::function_key(2), cm_run_ray_tracer},
+                                 {"~F3~ Optimizer", tui::function_key(3), cm_run_optimizer},
+                                 {"~F10~ Menu", tui::function_key(10), tui::cm_menu}}}});
 }
 
-void front_end_application::handle_event(tui::event& ev) {
-    tui::application::handle_event(ev);
-    if (ev.what != tui::event::kind::command)
+void FrontEndApplication::handle_event(tui::Event& ev) {
+    tui::Application::handle_event(ev);
+    if (ev.what != tui::Event::Kind::command)
         return;
-    model_state& m = model_;
+    ModelState& m = model_;
     const int c = ev.command;
     if (c >= cm_lens_1 && c <= cm_lens_5) {
-        two_surfaces& lens = m.lens_surfaces[c - cm_lens_1 + 1];
+        TwoSurfaces& lens = m.lens_surfaces[c - cm_lens_1 + 1];
         if (m.input_lens_power != 0)
             edit_symmetrical_lens(lens);
         else
@@ -172,7 +164,7 @@ void front_end_application::handle_event(tui::event& ev) {
     ev.clear();
 }
 
-bool front_end_application::run_dialog(tui::dialog& d, tui::transfer_record& record) {
+bool FrontEndApplication::run_dialog(tui::Dialog& d, tui::TransferRecord& record) {
     d.set_data(record);
     if (exec_view(d) == tui::cm_cancel)
         return false;
@@ -180,57 +172,56 @@ bool front_end_application::run_dialog(tui::dialog& d, tui::transfer_record& rec
     return true;
 }
 
-void front_end_application::edit_object_parameters() {
+void FrontEndApplication::edit_object_parameters() {
     auto d = make_object_parameters_dialog();
     auto r = object_parameters_transfer(model_);
     if (run_dialog(*d, r))
         store_object_parameters(model_, r);
 }
 
-void front_end_application::edit_iris() {
+void FrontEndApplication::edit_iris() {
     auto d = make_iris_dialog();
     auto r = iris_transfer(model_);
     if (run_dialog(*d, r))
         store_iris(model_, r);
 }
 
-void front_end_application::edit_interpretation_iris() {
+void FrontEndApplication::edit_interpretation_iris() {
     auto d = make_interpretation_iris_dialog();
     auto r = interpretation_iris_transfer(model_);
     if (run_dialog(*d, r))
         store_interpretation_iris(model_, r);
 }
 
-void front_end_application::edit_weight() {
+void FrontEndApplication::edit_weight() {
     auto d = make_weight_dialog();
     auto r = weight_transfer(model_);
     if (run_dialog(*d, r))
         store_weight(model_, r);
 }
 
-void front_end_application::edit_two_surfaces(const title_record& titles, two_surfaces& surfaces) {
+void FrontEndApplication::edit_two_surfaces(const TitleRecord& titles, TwoSurfaces& surfaces) {
     auto d = make_surface_dialog(titles, 2);
     auto r = surfaces_transfer(&surfaces[1], 2);
     if (run_dialog(*d, r))
         store_surfaces(&surfaces[1], 2, r);
 }
 
-void front_end_application::edit_four_surfaces(const title_record& titles,
-                                               four_surfaces& surfaces) {
+void FrontEndApplication::edit_four_surfaces(const TitleRecord& titles, FourSurfaces& surfaces) {
     auto d = make_surface_dialog(titles, 4);
     auto r = surfaces_transfer(&surfaces[1], 4);
     if (run_dialog(*d, r))
         store_surfaces(&surfaces[1], 4, r);
 }
 
-void front_end_application::edit_retina(const title_record& titles, surface_record& surface) {
+void FrontEndApplication::edit_retina(const TitleRecord& titles, SurfaceRecord& surface) {
     auto d = make_retina_dialog(titles);
     auto r = retina_transfer(surface);
     if (run_dialog(*d, r))
         store_retina(surface, r);
 }
 
-void front_end_application::edit_lens_system() {
+void FrontEndApplication::edit_lens_system() {
     auto d = make_lens_system_dialog();
     auto r = lens_system_transfer(enabled_commands());
     if (!run_dialog(*d, r))
@@ -240,7 +231,7 @@ void front_end_application::edit_lens_system() {
     update_optimizer_availability();
 }
 
-void front_end_application::edit_options() {
+void FrontEndApplication::edit_options() {
     auto d = make_options_dialog();
     auto r = options_transfer(model_);
     if (!run_dialog(*d, r))
@@ -249,18 +240,18 @@ void front_end_application::edit_options() {
     update_optimizer_availability();
 }
 
-void front_end_application::update_optimizer_availability() {
+void FrontEndApplication::update_optimizer_availability() {
     disable_commands({cm_run_optimizer});
     if (optimizer_available(enabled_commands(), model_.optimize_target))
         enable_commands({cm_run_optimizer});
 }
 
-void front_end_application::apply_standard_eye(bool is_interpretation_eye,
-                                               std::uint16_t& accommodation_index,
-                                               two_surfaces& cornea, four_surfaces& eye_lens,
-                                               surface_record& retina) {
+void FrontEndApplication::apply_standard_eye(bool is_interpretation_eye,
+                                             std::uint16_t& accommodation_index,
+                                             TwoSurfaces& cornea, FourSurfaces& eye_lens,
+                                             SurfaceRecord& retina) {
     auto d = make_standard_eye_dialog();
-    tui::transfer_record r = {accommodation_index};
+    tui::TransferRecord r = {accommodation_index};
     if (!run_dialog(*d, r))
         return;
     accommodation_index = word_at(r, 0);
@@ -272,10 +263,10 @@ void front_end_application::apply_standard_eye(bool is_interpretation_eye,
     }
 }
 
-void front_end_application::apply_universal_eye(bool is_interpretation_eye,
-                                                universal_record& universal, two_surfaces& cornea,
-                                                iris_record& iris, four_surfaces& eye_lens,
-                                                surface_record& retina) {
+void FrontEndApplication::apply_universal_eye(bool is_interpretation_eye,
+                                              UniversalRecord& universal, TwoSurfaces& cornea,
+                                              IrisRecord& iris, FourSurfaces& eye_lens,
+                                              SurfaceRecord& retina) {
     auto d = make_universal_dialog();
     auto r = universal_transfer(universal);
     if (!run_dialog(*d, r))
@@ -285,39 +276,44 @@ void front_end_application::apply_universal_eye(bool is_interpretation_eye,
                            is_interpretation_eye ? nullptr : &model_.artificial_eye_lens_surfaces);
 }
 
-void front_end_application::show_about() {
+void FrontEndApplication::show_about() {
     auto d = make_about_dialog();
     exec_view(*d);
 }
 
-void front_end_application::edit_symmetrical_lens(two_surfaces& lens) {
+void FrontEndApplication::edit_symmetrical_lens(TwoSurfaces& lens) {
     auto d = make_symmetrical_lens_dialog();
     auto r = symmetrical_lens_transfer(lens);
     if (run_dialog(*d, r) && !store_symmetrical_lens(lens, r))
         message_box(no_lens_message);
 }
 
-void front_end_application::edit_contact_lens(two_surfaces& lens) {
+void FrontEndApplication::edit_contact_lens(TwoSurfaces& lens) {
     auto d = make_contact_lens_dialog();
     auto r = contact_lens_transfer(lens);
     if (run_dialog(*d, r) && !store_contact_lens(lens, model_.cornea_surfaces[1], r))
         message_box(no_lens_message);
 }
 
-void front_end_application::write_parameter_file_and_run(const std::string& program_file_name) {
-    write_result w = write_parameter_file(model_, enabled_commands(), services_.parameter_file);
+void FrontEndApplication::write_parameter_file_and_run(const std::string& program_file_name) {
+    const std::string& path = services_.parameter_file;
+    WriteResult w = write_parameter_file(model_, enabled_commands(), path);
     if (!w) {
-        if (services_.write_failed)
-            services_.write_failed(w);
+        // Nothing is started; the model stays, so the user can mend the directory and retry.
+        message_box(path.substr(path.rfind('/') + 1) +
+                    " cannot be written: " + std::strerror(w.error));
         return;
     }
     launch_program(program_file_name);
 }
 
-void front_end_application::launch_program(const std::string& program_file_name) {
+void FrontEndApplication::launch_program(const std::string& program_file_name) {
     suspend();
-    if (services_.launch)
-        services_.launch(program_file_name);
+    if (services_.launch) {
+        ProgramOutcome outcome = services_.launch(program_file_name);
+        if (outcome.failed() && services_.show_failure)
+            services_.show_failure(failure_text(program_file_name, outcome));
+    }
     resume();
 }
 

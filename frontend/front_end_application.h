@@ -2,10 +2,11 @@
 // behind the commands.
 #pragma once
 
-#include "model.h"
-#include "parameter_file.h"
+#include "frontend/launcher.h"
+#include "frontend/model_state.h"
+#include "frontend/parameter_writer.h"
 
-#include "application.h"
+#include "tui/application.h"
 
 #include <functional>
 #include <string>
@@ -13,63 +14,58 @@
 namespace ziv::frontend {
 
 // What the application needs from the system; replaced in tests.
-struct platform_services {
-    // Starts the program of a file name ("ZIV2.EXE") and waits for it; false when it could
-    // not be started.
-    std::function<bool(const std::string& program_file_name)> launch;
-    // A failed write of ZIV.PAR; the default ends the program with a run-time error.
-    std::function<void(const write_result&)> write_failed;
+struct PlatformServices {
+    // Starts the program of a file name ("ZIV2.EXE") and waits for it.
+    std::function<ProgramOutcome(const std::string& program_file_name)> launch;
+    // Shows the line about a failed run on the child's screen and waits for Enter.
+    std::function<void(const std::string& text)> show_failure;
     std::string parameter_file = "ZIV.PAR";
 };
 
-platform_services default_platform_services(tui::terminal& t);
+PlatformServices default_platform_services();
 
-// Ends the front end after a failed write: the terminal restored, "Runtime error N at ..."
-// on standard error, exit code N.
-[[noreturn]] void runtime_error_exit(tui::terminal& t, const write_result& r);
-
-class front_end_application : public tui::application {
+class FrontEndApplication : public tui::Application {
   public:
-    front_end_application(tui::terminal& t, platform_services services);
-    explicit front_end_application(tui::terminal& t);
+    FrontEndApplication(tui::Terminal& t, PlatformServices services);
+    explicit FrontEndApplication(tui::Terminal& t);
 
-    void handle_event(tui::event& ev) override;
+    void handle_event(tui::Event& ev) override;
 
     void edit_object_parameters();
     void edit_lens_system();
-    void edit_two_surfaces(const title_record& titles, two_surfaces& surfaces);
+    void edit_two_surfaces(const TitleRecord& titles, TwoSurfaces& surfaces);
     void edit_iris();
     void edit_interpretation_iris();
-    void edit_four_surfaces(const title_record& titles, four_surfaces& surfaces);
-    void edit_retina(const title_record& titles, surface_record& surface);
+    void edit_four_surfaces(const TitleRecord& titles, FourSurfaces& surfaces);
+    void edit_retina(const TitleRecord& titles, SurfaceRecord& surface);
     void edit_weight();
     void apply_standard_eye(bool is_interpretation_eye, std::uint16_t& accommodation_index,
-                            two_surfaces& cornea, four_surfaces& eye_lens, surface_record& retina);
-    void apply_universal_eye(bool is_interpretation_eye, universal_record& universal,
-                             two_surfaces& cornea, iris_record& iris, four_surfaces& eye_lens,
-                             surface_record& retina);
+                            TwoSurfaces& cornea, FourSurfaces& eye_lens, SurfaceRecord& retina);
+    void apply_universal_eye(bool is_interpretation_eye, UniversalRecord& universal,
+                             TwoSurfaces& cornea, IrisRecord& iris, FourSurfaces& eye_lens,
+                             SurfaceRecord& retina);
     void edit_options();
     void show_about();
-    void edit_symmetrical_lens(two_surfaces& lens);
-    void edit_contact_lens(two_surfaces& lens);
+    void edit_symmetrical_lens(TwoSurfaces& lens);
+    void edit_contact_lens(TwoSurfaces& lens);
     void write_parameter_file_and_run(const std::string& program_file_name);
 
     void update_optimizer_availability();
 
-    model_state& model() { return model_; }
-    const model_state& model() const { return model_; }
+    ModelState& model() { return model_; }
+    const ModelState& model() const { return model_; }
 
   protected:
-    tui::menu_bar init_menu_bar(tui::rect r) override;
-    tui::status_line init_status_line(tui::rect r) override;
+    tui::MenuBar init_menu_bar(tui::Rect r) override;
+    tui::StatusLine init_status_line(tui::Rect r) override;
 
   private:
     // Runs a dialog on a record; true (and the record read back) unless it was cancelled.
-    bool run_dialog(tui::dialog& d, tui::transfer_record& record);
+    bool run_dialog(tui::Dialog& d, tui::TransferRecord& record);
     void launch_program(const std::string& program_file_name);
 
-    model_state model_;
-    platform_services services_;
+    ModelState model_;
+    PlatformServices services_;
 };
 
 } // namespace ziv::frontend

@@ -1,12 +1,12 @@
 // ZIVMENU: the front end. The model is edited in menus and dialogs; F1, F2 and F3 write
 // ZIV.PAR and run ZIV1, ZIV2 or ZIV3.
-#include "front_end_application.h"
+#include "frontend/front_end_application.h"
 
-#include "ncurses_terminal.h"
+#include "tui/ncurses_terminal.h"
 
 int main() {
-    ziv::tui::ncurses_terminal terminal;
-    ziv::frontend::front_end_application app(terminal);
+    ziv::tui::NcursesTerminal terminal;
+    ziv::frontend::FrontEndApplication app(terminal);
     app.show_about();
     app.run();
     terminal.close();

@@ -1,34 +1,34 @@
-#include "application.h"
+#include "tui/application.h"
 
-#include "keys.h"
+#include "tui/keys.h"
 
 #include <algorithm>
 #include <sstream>
 
 namespace ziv::tui {
 
-application::application(terminal& t) : term_(t) {}
+Application::Application(Terminal& t) : term_(t) {}
 
-void application::initialise() {
-    rect all = extent();
+void Application::initialise() {
+    Rect all = extent();
     menu_bar_ = init_menu_bar({all.left, all.top, all.right, all.top + 1});
     status_line_ = init_status_line({all.left, all.bottom - 1, all.right, all.bottom});
 }
 
-menu_bar application::init_menu_bar(rect r) {
-    return menu_bar(r, {});
+MenuBar Application::init_menu_bar(Rect r) {
+    return MenuBar(r, {});
 }
 
-status_line application::init_status_line(rect r) {
-    return status_line(r, {{0, 0xFFFF, {{"~Alt-X~ Exit", alt_key('x'), cm_quit}}}});
+StatusLine Application::init_status_line(Rect r) {
+    return StatusLine(r, {{0, 0xFFFF, {{"~Alt-X~ Exit", alt_key('x'), cm_quit}}}});
 }
 
-rect application::desktop_extent() const {
-    rect all = extent();
+Rect Application::desktop_extent() const {
+    Rect all = extent();
     return {all.left, all.top + 1, all.right, std::max(all.top + 1, all.bottom - 1)};
 }
 
-void application::run() {
+void Application::run() {
     running_ = true;
     while (running_) {
         redraw();
@@ -37,14 +37,14 @@ void application::run() {
             break; // no keyboard any more: nothing can end the loop otherwise
         if (key == kb_resize)
             continue;
-        event ev = event::key_event(key);
+        Event ev = Event::key_event(key);
         handle_event(ev);
     }
     running_ = false;
 }
 
-void application::handle_event(event& ev) {
-    if (ev.what == event::kind::key) {
+void Application::handle_event(Event& ev) {
+    if (ev.what == Event::Kind::key) {
         int command = status_line_.command_of_key(ev.key, help_context_, enabled_);
         if (is_mouse_click(ev.key)) {
             int row = click_row(ev.key), column = click_column(ev.key);
@@ -54,33 +54,33 @@ void application::handle_event(event& ev) {
             if (item >= 0)
                 command = menu_bar_.execute(*this, item, true);
             if (command != 0)
-                ev = event::command_event(command);
+                ev = Event::command_event(command);
             else
                 ev.clear();
         } else if (command != 0) {
-            ev = event::command_event(command);
+            ev = Event::command_event(command);
         } else if (is_alt_key(ev.key)) {
             int item = menu_bar_.item_of_letter(alt_letter(ev.key));
             if (item >= 0) {
                 int chosen = menu_bar_.execute(*this, item, true);
                 if (chosen != 0)
-                    ev = event::command_event(chosen);
+                    ev = Event::command_event(chosen);
                 else
                     ev.clear();
             }
         }
     }
-    if (ev.what == event::kind::command) {
+    if (ev.what == Event::Kind::command) {
         if (ev.command == cm_quit) {
             running_ = false;
             ev.clear();
         } else if (ev.command == cm_menu) {
             int chosen = menu_bar_.execute(*this, 0, false);
             if (chosen != 0)
-                ev = event::command_event(chosen);
+                ev = Event::command_event(chosen);
             else
                 ev.clear();
-            if (ev.what == event::kind::command && ev.command == cm_quit) {
+            if (ev.what == Event::Kind::command && ev.command == cm_quit) {
                 running_ = false;
                 ev.clear();
             }
@@ -88,7 +88,7 @@ void application::handle_event(event& ev) {
     }
 }
 
-int application::exec_view(dialog& d) {
+int Application::exec_view(Dialog& d) {
     modal_.push_back(&d);
     modal_error_.push_back(false);
     int command = 0;
@@ -101,7 +101,7 @@ int application::exec_view(dialog& d) {
     return command;
 }
 
-void application::message_box(const std::string& text) {
+void Application::message_box(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -111,13 +111,13 @@ void application::message_box(const std::string& text) {
         longest = std::max(longest, static_cast<int>(l.size()));
     int w = std::max(40, longest + 6);
     int h = static_cast<int>(lines.size()) + 6;
-    dialog box({0, 0, w, h}, "Error");
+    Dialog box({0, 0, w, h}, "Error");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         int row = 2 + static_cast<int>(i);
-        box.insert<static_text>(rect{3, row, w - 2, row + 1}, lines[i]);
+        box.insert<StaticText>(Rect{3, row, w - 2, row + 1}, lines[i]);
     }
     int left = (w - 10) / 2;
-    box.insert<button>(rect{left, h - 3, left + 10, h - 1}, "OK", cm_ok, true);
+    box.insert<Button>(Rect{left, h - 3, left + 10, h - 1}, "OK", cm_ok, true);
     modal_.push_back(&box);
     modal_error_.push_back(true);
     int command = 0;
@@ -127,17 +127,17 @@ void application::message_box(const std::string& text) {
     modal_error_.pop_back();
 }
 
-void application::draw_desktop() const {
-    rect d = desktop_extent();
-    canvas c(term_, d);
+void Application::draw_desktop() const {
+    Rect d = desktop_extent();
+    Canvas c(term_, d);
     for (int row = 0; row < d.height(); ++row)
         for (int col = 0; col < d.width(); ++col)
-            c.glyph_at(row, col, glyph::shade, style::desktop);
+            c.glyph_at(row, col, Glyph::shade, Style::desktop);
 }
 
-void application::redraw() {
+void Application::redraw() {
     // The bars keep to the top and bottom rows when the terminal changes its size.
-    rect all = extent();
+    Rect all = extent();
     menu_bar_.set_bounds({all.left, all.top, all.right, all.top + 1});
     status_line_.set_bounds({all.left, all.bottom - 1, all.right, all.bottom});
     draw_desktop();
@@ -155,11 +155,11 @@ void application::redraw() {
     term_.flush();
 }
 
-void application::suspend() {
+void Application::suspend() {
     term_.suspend();
 }
 
-void application::resume() {
+void Application::resume() {
     term_.resume();
     redraw();
 }

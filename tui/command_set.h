@@ -14,15 +14,15 @@ constexpr int cm_menu = 3;
 constexpr int cm_ok = 10;
 constexpr int cm_cancel = 11;
 
-class command_set {
+class CommandSet {
   public:
-    command_set() = default;
-    command_set(std::initializer_list<int> commands) {
+    CommandSet() = default;
+    CommandSet(std::initializer_list<int> commands) {
         for (int c : commands)
             enable(c);
     }
-    static command_set all() {
-        command_set s;
+    static CommandSet all() {
+        CommandSet s;
         s.bits_.set();
         return s;
     }
@@ -36,9 +36,9 @@ class command_set {
         if (in_range(command))
             bits_.reset(command);
     }
-    void enable(const command_set& s) { bits_ |= s.bits_; }
-    void disable(const command_set& s) { bits_ &= ~s.bits_; }
-    bool operator==(const command_set&) const = default;
+    void enable(const CommandSet& s) { bits_ |= s.bits_; }
+    void disable(const CommandSet& s) { bits_ &= ~s.bits_; }
+    bool operator==(const CommandSet&) const = default;
 
   private:
     static bool in_range(int c) { return c >= 0 && c <= max_command; }

@@ -5,7 +5,7 @@
 
 namespace ziv::tui {
 
-enum key_code : int {
+enum KeyCode : int {
     kb_none = 0,
     kb_tab = 9,
     kb_enter = 13,

@@ -1,11 +1,13 @@
-#include "ncurses_terminal.h"
+#include "tui/ncurses_terminal.h"
 
-#include "keys.h"
+#include "tui/keys.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
 #include <clocale>
+#include <csignal>
+#include <cstdio>
 #include <curses.h>
 
 namespace ziv::tui {
@@ -13,18 +15,18 @@ namespace ziv::tui {
 namespace {
 
 // Colour pairs by style: foreground, background, and the attribute used without colours.
-struct style_look {
+struct StyleLook {
     short fg, bg;
     attr_t mono;
 };
 
-const style_look looks[style_count] = {
+const StyleLook looks[style_count] = {
     {COLOR_BLUE, COLOR_WHITE, A_NORMAL},             // desktop
     {COLOR_BLACK, COLOR_WHITE, A_REVERSE},           // menu
     {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},    // menu_hot
     {COLOR_BLACK, COLOR_GREEN, A_NORMAL},            // menu_selected
     {COLOR_RED, COLOR_GREEN, A_BOLD},                // menu_selected_hot
-    {COLOR_BLACK, COLOR_WHITE, A_REVERSE | A_DIM},   // menu_disabled (bold black: grey)
+    {COLOR_BLACK, COLOR_WHITE, A_REVERSE | A_DIM},   // menu_disabled (see dimmed)
     {COLOR_BLACK, COLOR_GREEN, A_DIM},               // menu_selected_disabled
     {COLOR_BLACK, COLOR_WHITE, A_REVERSE},           // status
     {COLOR_RED, COLOR_WHITE, A_REVERSE | A_BOLD},    // status_hot
@@ -47,61 +49,86 @@ const style_look looks[style_count] = {
     {COLOR_WHITE, COLOR_RED, A_BOLD},                // error_frame
 };
 
-// Bold is added where the PC palette has the bright colour (white frames, yellow hot letters).
-attr_t colour_attr(style s) {
-    const style_look& l = looks[static_cast<int>(s)];
-    attr_t bold = (l.mono & A_BOLD) ? A_BOLD : A_NORMAL;
-    if (s == style::menu_disabled || s == style::status_disabled ||
-        s == style::menu_selected_disabled)
-        bold = A_BOLD;
-    return COLOR_PAIR(static_cast<int>(s) + 1) | bold;
+bool dimmed(Style s) {
+    return s == Style::menu_disabled || s == Style::status_disabled ||
+           s == Style::menu_selected_disabled;
 }
 
 bool colours = false;
+// Dimmed items in dark grey (colour 8); only where the terminal has 16 colours or more.
+bool dark_grey = false;
+// The attribute that dims an item otherwise.
+attr_t dim_attr = A_DIM;
 
-attr_t attr_of(style s) {
-    return colours ? colour_attr(s) : looks[static_cast<int>(s)].mono;
+constexpr short colour_dark_grey = 8;
+constexpr int ncv_dim = 16; // the dim bit of "ncv", the attributes that colours exclude
+
+// Faint where the terminal shows it (together with colours, when they are used); else bold,
+// which consoles of 8 colours show as bright black, i.e. dark grey; without colours
+// underlined.
+attr_t choose_dim_attr(bool with_colours) {
+    const int ncv = tigetnum("ncv");
+    const bool faint = (termattrs() & A_DIM) != 0 && !(with_colours && ncv > 0 && (ncv & ncv_dim));
+    if (faint)
+        return A_DIM;
+    return with_colours ? A_BOLD : A_UNDERLINE;
 }
 
-const cchar_t* glyph_char(glyph g) {
+// Bold is added where the PC palette has the bright colour (white frames, yellow hot letters).
+attr_t colour_attr(Style s) {
+    const StyleLook& l = looks[static_cast<int>(s)];
+    attr_t extra = (l.mono & A_BOLD) ? A_BOLD : A_NORMAL;
+    if (dimmed(s))
+        extra = dark_grey ? A_NORMAL : dim_attr;
+    return COLOR_PAIR(static_cast<int>(s) + 1) | extra;
+}
+
+attr_t attr_of(Style s) {
+    if (colours)
+        return colour_attr(s);
+    const attr_t mono = looks[static_cast<int>(s)].mono;
+    return dimmed(s) ? (mono & ~A_DIM) | dim_attr : mono;
+}
+
+const cchar_t* glyph_char(Glyph g) {
     switch (g) {
-    case glyph::horizontal:
+    case Glyph::horizontal:
         return WACS_HLINE;
-    case glyph::vertical:
+    case Glyph::vertical:
         return WACS_VLINE;
-    case glyph::top_left:
+    case Glyph::top_left:
         return WACS_ULCORNER;
-    case glyph::top_right:
+    case Glyph::top_right:
         return WACS_URCORNER;
-    case glyph::bottom_left:
+    case Glyph::bottom_left:
         return WACS_LLCORNER;
-    case glyph::bottom_right:
+    case Glyph::bottom_right:
         return WACS_LRCORNER;
-    case glyph::tee_left:
+    case Glyph::tee_left:
         return WACS_LTEE;
-    case glyph::tee_right:
+    case Glyph::tee_right:
         return WACS_RTEE;
-    case glyph::double_horizontal:
+    case Glyph::double_horizontal:
         return WACS_D_HLINE;
-    case glyph::double_vertical:
+    case Glyph::double_vertical:
         return WACS_D_VLINE;
-    case glyph::double_top_left:
+    case Glyph::double_top_left:
         return WACS_D_ULCORNER;
-    case glyph::double_top_right:
+    case Glyph::double_top_right:
         return WACS_D_URCORNER;
-    case glyph::double_bottom_left:
+    case Glyph::double_bottom_left:
         return WACS_D_LLCORNER;
-    case glyph::double_bottom_right:
+    case Glyph::double_bottom_right:
         return WACS_D_LRCORNER;
-    case glyph::shade:
+    case Glyph::shade:
         return WACS_CKBOARD;
-    case glyph::bullet:
+    case Glyph::bullet:
         return WACS_BULLET;
-    case glyph::arrow_left:
+    case Glyph::arrow_left:
         return WACS_LARROW;
-    case glyph::arrow_right:
+    case Glyph::arrow_right:
         return WACS_RARROW;
-    case glyph::close_mark:
+    case Glyph::close_mark:
         return WACS_BLOCK;
     default:
         return nullptr;
@@ -110,7 +137,7 @@ const cchar_t* glyph_char(glyph g) {
 
 } // namespace
 
-ncurses_terminal::ncurses_terminal() {
+NcursesTerminal::NcursesTerminal() {
     std::setlocale(LC_ALL, "");
     initscr();
     active_ = true;
@@ -125,17 +152,22 @@ ncurses_terminal::ncurses_terminal() {
     if (has_colors()) {
         start_color();
         colours = true;
-        for (int i = 0; i < style_count; ++i)
-            init_pair(static_cast<short>(i + 1), looks[i].fg, looks[i].bg);
+        dark_grey = COLORS >= 16;
+        for (int i = 0; i < style_count; ++i) {
+            const bool grey = dark_grey && dimmed(static_cast<Style>(i));
+            init_pair(static_cast<short>(i + 1), grey ? colour_dark_grey : looks[i].fg,
+                      looks[i].bg);
+        }
     }
+    dim_attr = choose_dim_attr(colours);
     curs_set(0);
 }
 
-ncurses_terminal::~ncurses_terminal() {
+NcursesTerminal::~NcursesTerminal() {
     close();
 }
 
-void ncurses_terminal::close() {
+void NcursesTerminal::close() {
     if (active_) {
         curs_set(1);
         endwin();
@@ -143,23 +175,23 @@ void ncurses_terminal::close() {
     }
 }
 
-int ncurses_terminal::rows() const {
+int NcursesTerminal::rows() const {
     return LINES;
 }
-int ncurses_terminal::columns() const {
+int NcursesTerminal::columns() const {
     return COLS;
 }
 
-void ncurses_terminal::put_text(int row, int column, std::string_view text, style s) {
+void NcursesTerminal::put_text(int row, int column, std::string_view text, Style s) {
     attrset(attr_of(s));
     mvaddnstr(row, column, text.data(), static_cast<int>(text.size()));
 }
 
-void ncurses_terminal::put_glyph(int row, int column, glyph g, style s) {
+void NcursesTerminal::put_glyph(int row, int column, Glyph g, Style s) {
     const cchar_t* ch = glyph_char(g);
     if (ch == nullptr) {
         // The button shadow: dark cells beside and under the face.
-        attrset(colours ? COLOR_PAIR(static_cast<int>(style::shadow) + 1) | A_REVERSE : A_NORMAL);
+        attrset(colours ? COLOR_PAIR(static_cast<int>(Style::shadow) + 1) | A_REVERSE : A_NORMAL);
         mvaddch(row, column, ' ');
         return;
     }
@@ -167,7 +199,7 @@ void ncurses_terminal::put_glyph(int row, int column, glyph g, style s) {
     mvadd_wch(row, column, ch);
 }
 
-void ncurses_terminal::set_cursor(int row, int column) {
+void NcursesTerminal::set_cursor(int row, int column) {
     if (row < 0) {
         curs_set(0);
         return;
@@ -176,11 +208,11 @@ void ncurses_terminal::set_cursor(int row, int column) {
     curs_set(1);
 }
 
-void ncurses_terminal::flush() {
+void NcursesTerminal::flush() {
     refresh();
 }
 
-int ncurses_terminal::read_key() {
+int NcursesTerminal::read_key() {
     for (;;) {
         int ch = getch();
         if (ch == ERR) {
@@ -249,16 +281,32 @@ int ncurses_terminal::read_key() {
     }
 }
 
-void ncurses_terminal::suspend() {
+void NcursesTerminal::suspend() {
     if (!active_)
         return;
     def_prog_mode();
     endwin();
+    // The child starts on a clear screen in the start-up mode.
+    const char* clear = tigetstr("clear");
+    if (clear != nullptr && clear != reinterpret_cast<const char*>(-1))
+        putp(clear);
+    std::fflush(stdout);
+    // A stop and continue while the child runs leave the terminal alone: curses' own handler
+    // would put it back into curses mode and redraw over the child.
+    struct sigaction stop_default {};
+    stop_default.sa_handler = SIG_DFL;
+    sigemptyset(&stop_default.sa_mask);
+    ::sigaction(SIGTSTP, nullptr, &saved_stop_);
+    if (saved_stop_.sa_handler != SIG_IGN)
+        ::sigaction(SIGTSTP, &stop_default, nullptr);
+    suspended_ = true;
 }
 
-void ncurses_terminal::resume() {
-    if (!active_)
+void NcursesTerminal::resume() {
+    if (!active_ || !suspended_)
         return;
+    ::sigaction(SIGTSTP, &saved_stop_, nullptr);
+    suspended_ = false;
     reset_prog_mode();
     clearok(stdscr, TRUE);
     refresh();

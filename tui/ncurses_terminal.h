@@ -1,21 +1,23 @@
 // The terminal of the program: ncurses on the controlling terminal.
 #pragma once
 
-#include "terminal.h"
+#include "tui/terminal.h"
+
+#include <csignal>
 
 namespace ziv::tui {
 
-class ncurses_terminal : public terminal {
+class NcursesTerminal : public Terminal {
   public:
-    ncurses_terminal(); // takes the screen over (curses mode, keypad, no echo)
-    ~ncurses_terminal() override;
-    ncurses_terminal(const ncurses_terminal&) = delete;
-    ncurses_terminal& operator=(const ncurses_terminal&) = delete;
+    NcursesTerminal(); // takes the screen over (curses mode, keypad, no echo)
+    ~NcursesTerminal() override;
+    NcursesTerminal(const NcursesTerminal&) = delete;
+    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
     int rows() const override;
     int columns() const override;
-    void put_text(int row, int column, std::string_view text, style s) override;
-    void put_glyph(int row, int column, glyph g, style s) override;
+    void put_text(int row, int column, std::string_view text, Style s) override;
+    void put_glyph(int row, int column, Glyph g, Style s) override;
     void set_cursor(int row, int column) override;
     void flush() override;
     int read_key() override;
@@ -26,6 +28,8 @@ class ncurses_terminal : public terminal {
 
   private:
     bool active_ = false;
+    bool suspended_ = false;
+    struct sigaction saved_stop_ {};
     int errors_ = 0;
 };
 

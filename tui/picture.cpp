@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "tui/picture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,12 +8,12 @@ namespace ziv::tui {
 
 namespace {
 
-using node = picture_mask::node;
+using Node = PictureMask::Node;
 
 // Parses a sequence up to the closing bracket of its group (or the end); an unmatched ']'
 // is taken as a literal.
-std::vector<node> parse_sequence(std::string_view mask, std::size_t& pos, bool in_group) {
-    std::vector<node> seq;
+std::vector<Node> parse_sequence(std::string_view mask, std::size_t& pos, bool in_group) {
+    std::vector<Node> seq;
     while (pos < mask.size()) {
         char c = mask[pos];
         if (c == ']' && in_group) {
@@ -21,11 +21,11 @@ std::vector<node> parse_sequence(std::string_view mask, std::size_t& pos, bool i
             return seq;
         }
         ++pos;
-        node n;
+        Node n;
         if (c == '#') {
-            n.what = node::kind::digit;
+            n.what = Node::Kind::digit;
         } else if (c == '[') {
-            n.what = node::kind::group;
+            n.what = Node::Kind::group;
             n.children = parse_sequence(mask, pos, true);
         } else {
             n.literal = c;
@@ -35,20 +35,20 @@ std::vector<node> parse_sequence(std::string_view mask, std::size_t& pos, bool i
     return seq;
 }
 
-struct frame {
-    const std::vector<node>* seq;
+struct Frame {
+    const std::vector<Node>* seq;
     std::size_t index;
 };
 
-bool nullable(const std::vector<node>& seq, std::size_t from) {
+bool nullable(const std::vector<Node>& seq, std::size_t from) {
     for (std::size_t i = from; i < seq.size(); ++i)
-        if (seq[i].what != node::kind::group)
+        if (seq[i].what != Node::Kind::group)
             return false;
     return true;
 }
 
-bool nullable(const std::vector<frame>& stack) {
-    for (const frame& f : stack)
+bool nullable(const std::vector<Frame>& stack) {
+    for (const Frame& f : stack)
         if (!nullable(*f.seq, f.index))
             return false;
     return true;
@@ -56,47 +56,47 @@ bool nullable(const std::vector<frame>& stack) {
 
 // Best outcome over all ways of matching text[pos..] against the pattern left on the stack
 // (innermost group last).
-picture_match step(std::vector<frame> stack, std::string_view text, std::size_t pos) {
+PictureMatch step(std::vector<Frame> stack, std::string_view text, std::size_t pos) {
     while (!stack.empty() && stack.back().index == stack.back().seq->size())
         stack.pop_back();
     if (stack.empty())
-        return pos == text.size() ? picture_match::complete : picture_match::error;
+        return pos == text.size() ? PictureMatch::complete : PictureMatch::error;
     if (pos == text.size())
-        return nullable(stack) ? picture_match::complete : picture_match::incomplete;
+        return nullable(stack) ? PictureMatch::complete : PictureMatch::incomplete;
 
-    const node& n = (*stack.back().seq)[stack.back().index];
+    const Node& n = (*stack.back().seq)[stack.back().index];
     ++stack.back().index;
     char c = text[pos];
     switch (n.what) {
-    case node::kind::digit:
+    case Node::Kind::digit:
         if (!std::isdigit(static_cast<unsigned char>(c)))
-            return picture_match::error;
+            return PictureMatch::error;
         return step(std::move(stack), text, pos + 1);
-    case node::kind::literal:
+    case Node::Kind::literal:
         if (c != n.literal)
-            return picture_match::error;
+            return PictureMatch::error;
         return step(std::move(stack), text, pos + 1);
-    case node::kind::group: {
-        std::vector<frame> inside = stack;
+    case Node::Kind::group: {
+        std::vector<Frame> inside = stack;
         inside.push_back({&n.children, 0});
-        picture_match taken = step(std::move(inside), text, pos);
-        if (taken == picture_match::complete)
+        PictureMatch taken = step(std::move(inside), text, pos);
+        if (taken == PictureMatch::complete)
             return taken;
-        picture_match skipped = step(std::move(stack), text, pos);
+        PictureMatch skipped = step(std::move(stack), text, pos);
         return std::max(taken, skipped);
     }
     }
-    return picture_match::error;
+    return PictureMatch::error;
 }
 
 } // namespace
 
-picture_mask::picture_mask(std::string_view mask) : mask_(mask) {
+PictureMask::PictureMask(std::string_view mask) : mask_(mask) {
     std::size_t pos = 0;
     nodes_ = parse_sequence(mask_, pos, false);
 }
 
-picture_match picture_mask::match(std::string_view text) const {
+PictureMatch PictureMask::match(std::string_view text) const {
     return step({{&nodes_, 0}}, text, 0);
 }
 

@@ -8,34 +8,34 @@
 
 namespace ziv::tui {
 
-enum class picture_match {
+enum class PictureMatch {
     error,      // the text can no longer be completed to match
     incomplete, // a proper prefix of some matching text
     complete,   // the text matches the whole mask
 };
 
-class picture_mask {
+class PictureMask {
   public:
-    explicit picture_mask(std::string_view mask);
+    explicit PictureMask(std::string_view mask);
 
     const std::string& text() const { return mask_; }
-    picture_match match(std::string_view text) const;
+    PictureMatch match(std::string_view text) const;
     // A keystroke is accepted when the text after it can still be completed.
-    bool accepts_input(std::string_view text) const { return match(text) != picture_match::error; }
+    bool accepts_input(std::string_view text) const { return match(text) != PictureMatch::error; }
     // Checked when a dialog is confirmed: empty, or a complete match.
     bool accepts_final(std::string_view text) const {
-        return text.empty() || match(text) == picture_match::complete;
+        return text.empty() || match(text) == PictureMatch::complete;
     }
 
-    struct node {
-        enum class kind { digit, literal, group } what = kind::literal;
+    struct Node {
+        enum class Kind { digit, literal, group } what = Kind::literal;
         char literal = 0;
-        std::vector<node> children;
+        std::vector<Node> children;
     };
 
   private:
     std::string mask_;
-    std::vector<node> nodes_;
+    std::vector<Node> nodes_;
 };
 
 } // namespace ziv::tui

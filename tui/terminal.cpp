@@ -1,30 +1,30 @@
-#include "terminal.h"
+#include "tui/terminal.h"
 
-#include "keys.h"
+#include "tui/keys.h"
 
 #include <algorithm>
 
 namespace ziv::tui {
 
-canvas::canvas(terminal& t, rect area) : term_(t), area_(area) {
+Canvas::Canvas(Terminal& t, Rect area) : term_(t), area_(area) {
     clip_ = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, t.columns()),
              std::min(area.bottom, t.rows())};
 }
 
-canvas canvas::sub(rect r) const {
-    canvas c(term_,
+Canvas Canvas::sub(Rect r) const {
+    Canvas c(term_,
              {area_.left + r.left, area_.top + r.top, area_.left + r.right, area_.top + r.bottom});
     c.clip_ = {std::max(c.clip_.left, clip_.left), std::max(c.clip_.top, clip_.top),
                std::min(c.clip_.right, clip_.right), std::min(c.clip_.bottom, clip_.bottom)};
     return c;
 }
 
-bool canvas::visible(int row, int column) const {
+bool Canvas::visible(int row, int column) const {
     int r = area_.top + row, c = area_.left + column;
     return r >= clip_.top && r < clip_.bottom && c >= clip_.left && c < clip_.right;
 }
 
-void canvas::text(int row, int column, std::string_view s, style st) const {
+void Canvas::text(int row, int column, std::string_view s, Style st) const {
     int r = area_.top + row;
     if (r < clip_.top || r >= clip_.bottom)
         return;
@@ -35,17 +35,17 @@ void canvas::text(int row, int column, std::string_view s, style st) const {
     term_.put_text(r, from, s.substr(from - first, to - from), st);
 }
 
-void canvas::fill(int row, int column, int count, char c, style st) const {
+void Canvas::fill(int row, int column, int count, char c, Style st) const {
     if (count > 0)
         text(row, column, std::string(count, c), st);
 }
 
-void canvas::glyph_at(int row, int column, glyph g, style st) const {
+void Canvas::glyph_at(int row, int column, Glyph g, Style st) const {
     if (visible(row, column))
         term_.put_glyph(area_.top + row, area_.left + column, g, st);
 }
 
-void canvas::hot_text(int row, int column, std::string_view s, style normal, style hot) const {
+void Canvas::hot_text(int row, int column, std::string_view s, Style normal, Style hot) const {
     bool in_hot = false;
     int col = column;
     std::size_t start = 0;
@@ -59,9 +59,9 @@ void canvas::hot_text(int row, int column, std::string_view s, style normal, sty
     }
 }
 
-void canvas::frame(rect r, bool double_line, style st) const {
-    glyph h = double_line ? glyph::double_horizontal : glyph::horizontal;
-    glyph v = double_line ? glyph::double_vertical : glyph::vertical;
+void Canvas::frame(Rect r, bool double_line, Style st) const {
+    Glyph h = double_line ? Glyph::double_horizontal : Glyph::horizontal;
+    Glyph v = double_line ? Glyph::double_vertical : Glyph::vertical;
     int last_row = r.bottom - 1, last_col = r.right - 1;
     for (int c = r.left + 1; c < last_col; ++c) {
         glyph_at(r.top, c, h, st);
@@ -71,10 +71,10 @@ void canvas::frame(rect r, bool double_line, style st) const {
         glyph_at(row, r.left, v, st);
         glyph_at(row, last_col, v, st);
     }
-    glyph_at(r.top, r.left, double_line ? glyph::double_top_left : glyph::top_left, st);
-    glyph_at(r.top, last_col, double_line ? glyph::double_top_right : glyph::top_right, st);
-    glyph_at(last_row, r.left, double_line ? glyph::double_bottom_left : glyph::bottom_left, st);
-    glyph_at(last_row, last_col, double_line ? glyph::double_bottom_right : glyph::bottom_right,
+    glyph_at(r.top, r.left, double_line ? Glyph::double_top_left : Glyph::top_left, st);
+    glyph_at(r.top, last_col, double_line ? Glyph::double_top_right : Glyph::top_right, st);
+    glyph_at(last_row, r.left, double_line ? Glyph::double_bottom_left : Glyph::bottom_left, st);
+    glyph_at(last_row, last_col, double_line ? Glyph::double_bottom_right : Glyph::bottom_right,
              st);
 }
 
@@ -98,11 +98,11 @@ std::string without_tildes(std::string_view hot_text) {
     return s;
 }
 
-memory_terminal::memory_terminal(int rows, int columns)
+MemoryTerminal::MemoryTerminal(int rows, int columns)
     : rows_(rows), columns_(columns), cells_(rows * columns, ' '),
-      styles_(rows * columns, style::desktop) {}
+      styles_(rows * columns, Style::desktop) {}
 
-void memory_terminal::put_text(int row, int column, std::string_view text, style s) {
+void MemoryTerminal::put_text(int row, int column, std::string_view text, Style s) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         int c = column + static_cast<int>(i);
         if (row < 0 || row >= rows_ || c < 0 || c >= columns_)
@@ -112,18 +112,18 @@ void memory_terminal::put_text(int row, int column, std::string_view text, style
     }
 }
 
-void memory_terminal::put_glyph(int row, int column, glyph g, style s) {
+void MemoryTerminal::put_glyph(int row, int column, Glyph g, Style s) {
     static constexpr char ascii[] = {'-', '|', '+', '+', '+', '+', '+', '+', '=', '|', '+',
                                      '+', '+', '+', ' ', ' ', ' ', '*', '<', '>', '#'};
     put_text(row, column, std::string_view(&ascii[static_cast<int>(g)], 1), s);
 }
 
-void memory_terminal::set_cursor(int row, int column) {
+void MemoryTerminal::set_cursor(int row, int column) {
     cursor_row_ = row;
     cursor_column_ = row < 0 ? -1 : column;
 }
 
-int memory_terminal::read_key() {
+int MemoryTerminal::read_key() {
     if (read_hook)
         read_hook(*this);
     if (keys_.empty())
@@ -133,27 +133,27 @@ int memory_terminal::read_key() {
     return k;
 }
 
-void memory_terminal::push_keys(std::initializer_list<int> keys) {
+void MemoryTerminal::push_keys(std::initializer_list<int> keys) {
     keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
-void memory_terminal::push_text(std::string_view text) {
+void MemoryTerminal::push_text(std::string_view text) {
     for (char c : text)
         keys_.push_back(static_cast<unsigned char>(c));
 }
 
-std::string memory_terminal::row_text(int row) const {
+std::string MemoryTerminal::row_text(int row) const {
     return std::string(cells_.begin() + row * columns_, cells_.begin() + (row + 1) * columns_);
 }
 
-std::string memory_terminal::screen_text() const {
+std::string MemoryTerminal::screen_text() const {
     std::string s;
     for (int r = 0; r < rows_; ++r)
         s += row_text(r) + (r + 1 < rows_ ? "\n" : "");
     return s;
 }
 
-style memory_terminal::style_at(int row, int column) const {
+Style MemoryTerminal::style_at(int row, int column) const {
     return styles_[row * columns_ + column];
 }
 

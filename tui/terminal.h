@@ -11,7 +11,7 @@
 
 namespace ziv::tui {
 
-enum class style : std::uint8_t {
+enum class Style : std::uint8_t {
     desktop,
     menu,
     menu_hot,
@@ -39,9 +39,9 @@ enum class style : std::uint8_t {
     error_dialog,
     error_frame,
 };
-constexpr int style_count = static_cast<int>(style::error_frame) + 1;
+constexpr int style_count = static_cast<int>(Style::error_frame) + 1;
 
-enum class glyph : std::uint8_t {
+enum class Glyph : std::uint8_t {
     horizontal,
     vertical,
     top_left,
@@ -65,51 +65,52 @@ enum class glyph : std::uint8_t {
     close_mark,  // inside the close icon of a dialog frame
 };
 
-struct rect {
+struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom one past the last cell
     int width() const { return right - left; }
     int height() const { return bottom - top; }
-    bool operator==(const rect&) const = default;
+    bool operator==(const Rect&) const = default;
 };
 
-class terminal {
+class Terminal {
   public:
-    virtual ~terminal() = default;
+    virtual ~Terminal() = default;
     virtual int rows() const = 0;
     virtual int columns() const = 0;
     // Cells outside the screen are dropped by the caller (see canvas).
-    virtual void put_text(int row, int column, std::string_view text, style s) = 0;
-    virtual void put_glyph(int row, int column, glyph g, style s) = 0;
+    virtual void put_text(int row, int column, std::string_view text, Style s) = 0;
+    virtual void put_glyph(int row, int column, Glyph g, Style s) = 0;
     virtual void set_cursor(int row, int column) = 0; // a negative row hides it
     virtual void flush() = 0;
     // Blocks for one key; kb_closed when no more input can come.
     virtual int read_key() = 0;
-    // Gives the screen and keyboard to a child program and takes them back.
+    // Gives the screen (cleared, in its start-up mode) and keyboard to a child program and
+    // takes them back; in between the terminal is left alone.
     virtual void suspend() = 0;
     virtual void resume() = 0;
 };
 
 // Drawing into a rectangle of the screen with coordinates relative to its top-left corner;
 // everything outside the rectangle and the screen is clipped.
-class canvas {
+class Canvas {
   public:
-    canvas(terminal& t, rect area);
-    canvas sub(rect r) const; // r relative to this canvas
-    const rect& area() const { return area_; }
-    terminal& term() const { return term_; }
+    Canvas(Terminal& t, Rect area);
+    Canvas sub(Rect r) const; // r relative to this canvas
+    const Rect& area() const { return area_; }
+    Terminal& term() const { return term_; }
 
-    void text(int row, int column, std::string_view s, style st) const;
-    void fill(int row, int column, int count, char c, style st) const;
-    void glyph_at(int row, int column, glyph g, style st) const;
+    void text(int row, int column, std::string_view s, Style st) const;
+    void fill(int row, int column, int count, char c, Style st) const;
+    void glyph_at(int row, int column, Glyph g, Style st) const;
     // Text with one hot letter between tildes drawn in the hot style.
-    void hot_text(int row, int column, std::string_view s, style normal, style hot) const;
-    void frame(rect r, bool double_line, style st) const;
+    void hot_text(int row, int column, std::string_view s, Style normal, Style hot) const;
+    void frame(Rect r, bool double_line, Style st) const;
 
   private:
     bool visible(int row, int column) const;
-    terminal& term_;
-    rect area_;
-    rect clip_;
+    Terminal& term_;
+    Rect area_;
+    Rect clip_;
 };
 
 // Length of a text as shown, without its tildes; hot letter of "~O~bject" is 'o' (0 if none).
@@ -119,13 +120,13 @@ std::string without_tildes(std::string_view hot_text);
 
 // A screen in memory with a scripted keyboard, for tests: when the script has run out
 // read_key returns kb_closed.
-class memory_terminal : public terminal {
+class MemoryTerminal : public Terminal {
   public:
-    memory_terminal(int rows = 25, int columns = 80);
+    MemoryTerminal(int rows = 25, int columns = 80);
     int rows() const override { return rows_; }
     int columns() const override { return columns_; }
-    void put_text(int row, int column, std::string_view text, style s) override;
-    void put_glyph(int row, int column, glyph g, style s) override;
+    void put_text(int row, int column, std::string_view text, Style s) override;
+    void put_glyph(int row, int column, Glyph g, Style s) override;
     void set_cursor(int row, int column) override;
     void flush() override { ++flushes_; }
     int read_key() override;
@@ -135,12 +136,12 @@ class memory_terminal : public terminal {
     void push_keys(std::initializer_list<int> keys);
     void push_text(std::string_view text); // each character as a key
     // Called at every read_key before the next key is taken, to look at the screen.
-    std::function<void(memory_terminal&)> read_hook;
+    std::function<void(MemoryTerminal&)> read_hook;
     std::size_t pending_keys() const { return keys_.size(); }
 
     std::string row_text(int row) const;
     std::string screen_text() const; // all rows joined by '\n'
-    style style_at(int row, int column) const;
+    Style style_at(int row, int column) const;
     int suspends() const { return suspends_; }
     int resumes() const { return resumes_; }
     int cursor_row() const { return cursor_row_; }
@@ -149,7 +150,7 @@ class memory_terminal : public terminal {
   private:
     int rows_, columns_;
     std::vector<char> cells_;
-    std::vector<style> styles_;
+    std::vector<Style> styles_;
     std::deque<int> keys_;
     int cursor_row_ = -1, cursor_column_ = -1;
     int flushes_ = 0, suspends_ = 0, resumes_ = 0;

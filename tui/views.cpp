@@ -1,33 +1,33 @@
-#include "views.h"
+#include "tui/views.h"
 
-#include "application.h"
-#include "command_set.h"
-#include "keys.h"
+#include "tui/application.h"
+#include "tui/command_set.h"
+#include "tui/keys.h"
 
 #include <algorithm>
 
 namespace ziv::tui {
 
-void static_text::draw(const canvas& c, bool) const {
-    c.fill(0, 0, bounds().width(), ' ', style::dialog);
-    c.text(0, 0, text_, style::dialog);
+void StaticText::draw(const Canvas& c, bool) const {
+    c.fill(0, 0, bounds().width(), ' ', Style::dialog);
+    c.text(0, 0, text_, Style::dialog);
 }
 
-void label::draw(const canvas& c, bool focused) const {
-    style normal = focused ? style::label_focused : style::label;
-    c.fill(0, 0, bounds().width(), ' ', style::dialog);
-    c.hot_text(0, 1, text_, normal, focused ? style::label_focused : style::label_hot);
+void Label::draw(const Canvas& c, bool focused) const {
+    Style normal = focused ? Style::label_focused : Style::label;
+    c.fill(0, 0, bounds().width(), ' ', Style::dialog);
+    c.hot_text(0, 1, text_, normal, focused ? Style::label_focused : Style::label_hot);
 }
 
-control* label::hot_target(char letter) {
+Control* Label::hot_target(char letter) {
     char hot = hot_letter_of(text_);
     return hot != 0 && hot == fold_letter(letter) ? link_ : nullptr;
 }
 
-input_line::input_line(rect bounds, std::size_t max_length, std::optional<picture_mask> mask)
-    : control(bounds), max_length_(max_length), mask_(std::move(mask)) {}
+InputLine::InputLine(Rect bounds, std::size_t max_length, std::optional<PictureMask> mask)
+    : Control(bounds), max_length_(max_length), mask_(std::move(mask)) {}
 
-void input_line::set_data(const transfer_entry& e) {
+void InputLine::set_data(const TransferEntry& e) {
     if (const auto* s = std::get_if<std::string>(&e))
         text_ = s->substr(0, max_length_);
     cursor_ = text_.size();
@@ -36,13 +36,13 @@ void input_line::set_data(const transfer_entry& e) {
     scroll_to_cursor();
 }
 
-void input_line::focus_gained() {
+void InputLine::focus_gained() {
     selected_ = !text_.empty();
     cursor_ = text_.size();
     scroll_to_cursor();
 }
 
-bool input_line::try_edit(std::string text, std::size_t cursor) {
+bool InputLine::try_edit(std::string text, std::size_t cursor) {
     if (text.size() > max_length_)
         return false;
     // A text that no longer fits the mask is refused, unless the old one did not fit
@@ -57,15 +57,20 @@ bool input_line::try_edit(std::string text, std::size_t cursor) {
     return true;
 }
 
-void input_line::scroll_to_cursor() {
-    int visible = std::max(bounds().width() - 2, 1);
+// The text stands in the cells between the two arrow cells; the cursor may stand in the
+// right arrow cell only after the last character. A text that fits starts at its first
+// character; a longer one scrolls only as far as the cursor needs.
+void InputLine::scroll_to_cursor() {
+    const std::size_t visible = std::max(bounds().width() - 2, 1);
+    first_ = std::min(first_, text_.size() > visible ? text_.size() - visible : 0);
     if (cursor_ < first_)
         first_ = cursor_;
-    if (static_cast<int>(cursor_ - first_) >= visible)
-        first_ = cursor_ - visible + 1;
+    const std::size_t reach = cursor_ == text_.size() ? visible : visible - 1;
+    if (cursor_ - first_ > reach)
+        first_ = cursor_ - reach;
 }
 
-bool input_line::handle_key(int key) {
+bool InputLine::handle_key(int key) {
     if (is_printable(key)) {
         char ch = static_cast<char>(key);
         if (selected_)
@@ -109,69 +114,69 @@ bool input_line::handle_key(int key) {
     return true;
 }
 
-void input_line::draw(const canvas& c, bool focused) const {
+void InputLine::draw(const Canvas& c, bool focused) const {
     int w = bounds().width();
-    c.fill(0, 0, w, ' ', style::input);
+    c.fill(0, 0, w, ' ', Style::input);
     int visible = std::max(w - 2, 1);
     std::string shown = text_.substr(std::min(first_, text_.size()), visible);
-    c.text(0, 1, shown, focused && selected_ ? style::input_selected : style::input);
+    c.text(0, 1, shown, focused && selected_ ? Style::input_selected : Style::input);
     if (first_ > 0)
-        c.glyph_at(0, 0, glyph::arrow_left, style::input);
+        c.glyph_at(0, 0, Glyph::arrow_left, Style::input);
     if (text_.size() > first_ + visible)
-        c.glyph_at(0, w - 1, glyph::arrow_right, style::input);
+        c.glyph_at(0, w - 1, Glyph::arrow_right, Style::input);
 }
 
-std::optional<std::pair<int, int>> input_line::cursor() const {
+std::optional<std::pair<int, int>> InputLine::cursor() const {
     return std::make_pair(0, 1 + static_cast<int>(cursor_ - first_));
 }
 
-void button::draw(const canvas& c, bool focused) const {
+void Button::draw(const Canvas& c, bool focused) const {
     int w = bounds().width() - 1;
-    style face = focused ? style::button_focused : default_ ? style::button_default : style::button;
+    Style face = focused ? Style::button_focused : default_ ? Style::button_default : Style::button;
     c.fill(0, 0, w, ' ', face);
     int len = shown_length(title_);
-    c.hot_text(0, std::max((w - len) / 2, 0), title_, face, focused ? face : style::button_hot);
-    c.glyph_at(0, w, glyph::lower_half, style::shadow);
+    c.hot_text(0, std::max((w - len) / 2, 0), title_, face, focused ? face : Style::button_hot);
+    c.glyph_at(0, w, Glyph::lower_half, Style::shadow);
     for (int col = 1; col <= w; ++col)
-        c.glyph_at(1, col, glyph::upper_half, style::shadow);
+        c.glyph_at(1, col, Glyph::upper_half, Style::shadow);
 }
 
-control* button::hot_target(char letter) {
+Control* Button::hot_target(char letter) {
     char hot = hot_letter_of(title_);
     return hot != 0 && hot == fold_letter(letter) ? this : nullptr;
 }
 
-void cluster::set_data(const transfer_entry& e) {
+void Cluster::set_data(const TransferEntry& e) {
     if (const auto* w = std::get_if<std::uint16_t>(&e))
         value_ = *w;
     if (cursor_on_value() && value_ < items_.size())
         current_ = value_;
 }
 
-std::pair<int, int> cluster::position(int item) const {
+std::pair<int, int> Cluster::position(int item) const {
     int rows = std::max(bounds().height(), 1);
     int columns = (static_cast<int>(items_.size()) + rows - 1) / rows;
     int col_width = bounds().width() / std::max(columns, 1);
     return {item % rows, (item / rows) * col_width};
 }
 
-void cluster::draw(const canvas& c, bool focused) const {
+void Cluster::draw(const Canvas& c, bool focused) const {
     for (int row = 0; row < bounds().height(); ++row)
-        c.fill(row, 0, bounds().width(), ' ', style::cluster);
+        c.fill(row, 0, bounds().width(), ' ', Style::cluster);
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         auto [row, col] = position(i);
-        style st = focused && i == current_ ? style::cluster_focused : style::cluster;
+        Style st = focused && i == current_ ? Style::cluster_focused : Style::cluster;
         c.text(row, col, marker(marked(i)), st);
-        c.hot_text(row, col + 5, items_[i], st, focused && i == current_ ? st : style::label_hot);
+        c.hot_text(row, col + 5, items_[i], st, focused && i == current_ ? st : Style::label_hot);
     }
 }
 
-std::optional<std::pair<int, int>> cluster::cursor() const {
+std::optional<std::pair<int, int>> Cluster::cursor() const {
     auto [row, col] = position(current_);
     return std::make_pair(row, col + 2);
 }
 
-bool cluster::handle_key(int key) {
+bool Cluster::handle_key(int key) {
     int n = static_cast<int>(items_.size());
     if (n == 0)
         return false;
@@ -194,7 +199,7 @@ bool cluster::handle_key(int key) {
     }
 }
 
-void cluster::click(int row, int column) {
+void Cluster::click(int row, int column) {
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         auto [r, c] = position(i);
         if (r == row && column >= c && column < c + 5 + shown_length(items_[i])) {
@@ -205,7 +210,7 @@ void cluster::click(int row, int column) {
     }
 }
 
-control* cluster::hot_target(char letter) {
+Control* Cluster::hot_target(char letter) {
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         char hot = hot_letter_of(items_[i]);
         if (hot != 0 && hot == fold_letter(letter)) {
@@ -217,9 +222,9 @@ control* cluster::hot_target(char letter) {
     return nullptr;
 }
 
-dialog::dialog(rect bounds, std::string title) : bounds_(bounds), title_(std::move(title)) {}
+Dialog::Dialog(Rect bounds, std::string title) : bounds_(bounds), title_(std::move(title)) {}
 
-void dialog::set_data(const transfer_record& record) {
+void Dialog::set_data(const TransferRecord& record) {
     std::size_t i = 0;
     for (auto& c : controls_)
         if (c->has_data() && i < record.size())
@@ -228,23 +233,23 @@ void dialog::set_data(const transfer_record& record) {
         focused_->focus_gained();
 }
 
-transfer_record dialog::get_data() const {
-    transfer_record r;
+TransferRecord Dialog::get_data() const {
+    TransferRecord r;
     for (const auto& c : controls_)
         if (c->has_data())
             r.push_back(c->get_data());
     return r;
 }
 
-void dialog::focus(control* c) {
+void Dialog::focus(Control* c) {
     if (c == nullptr || !c->focusable())
         return;
     focused_ = c;
     c->focus_gained();
 }
 
-void dialog::move_focus(int step) {
-    std::vector<control*> order;
+void Dialog::move_focus(int step) {
+    std::vector<Control*> order;
     for (auto& c : controls_)
         if (c->focusable())
             order.push_back(c.get());
@@ -256,11 +261,11 @@ void dialog::move_focus(int step) {
     focus(order[(i + step + n) % n]);
 }
 
-bool dialog::valid(int command, application& app) {
+bool Dialog::valid(int command, Application& app) {
     if (command == cm_cancel)
         return true;
     for (auto& c : controls_) {
-        auto* line = dynamic_cast<input_line*>(c.get());
+        auto* line = dynamic_cast<InputLine*>(c.get());
         if (line != nullptr && !line->valid()) {
             focus(line);
             app.message_box("Input does not conform to picture:\n " + line->mask()->text());
@@ -271,38 +276,38 @@ bool dialog::valid(int command, application& app) {
     return true;
 }
 
-int dialog::press(control& button_control, application& app) {
+int Dialog::press(Control& button_control, Application& app) {
     int command = button_control.command();
     if (command == 0)
         return 0;
     return valid(command, app) ? command : 0;
 }
 
-int dialog::click(int row, int column, application& app) {
+int Dialog::click(int row, int column, Application& app) {
     auto [top, left] = origin(app.desktop_extent());
     int r = row - top, c = column - left;
     if (r == 0 && c >= 2 && c <= 4)
         return cm_cancel; // the close icon
     for (auto& ctl : controls_) {
-        const rect& b = ctl->bounds();
+        const Rect& b = ctl->bounds();
         if (r < b.top || r >= b.bottom || c < b.left || c >= b.right)
             continue;
-        control* target = ctl.get();
-        if (const auto* l = dynamic_cast<const label*>(target))
+        Control* target = ctl.get();
+        if (const auto* l = dynamic_cast<const Label*>(target))
             target = l->link();
         if (target == nullptr || !target->focusable())
             return 0;
         focus(target);
         if (target->command() != 0)
             return press(*target, app);
-        if (auto* group = dynamic_cast<cluster*>(target); group != nullptr && group == ctl.get())
+        if (auto* group = dynamic_cast<Cluster*>(target); group != nullptr && group == ctl.get())
             group->click(r - b.top, c - b.left);
         return 0;
     }
     return 0;
 }
 
-int dialog::handle_key(int key, application& app) {
+int Dialog::handle_key(int key, Application& app) {
     if (is_mouse_click(key))
         return click(click_row(key), click_column(key), app);
     switch (key) {
@@ -319,7 +324,7 @@ int dialog::handle_key(int key, application& app) {
         if (focused_ && focused_->command() != 0)
             return press(*focused_, app);
         for (auto& c : controls_)
-            if (auto* b = dynamic_cast<button*>(c.get()); b != nullptr && b->is_default())
+            if (auto* b = dynamic_cast<Button*>(c.get()); b != nullptr && b->is_default())
                 return press(*b, app);
         return 0;
     default:
@@ -336,7 +341,7 @@ int dialog::handle_key(int key, application& app) {
         letter = static_cast<char>(key); // reaches here only outside an input line
     if (letter != 0) {
         for (auto& c : controls_) {
-            if (control* target = c->hot_target(letter)) {
+            if (Control* target = c->hot_target(letter)) {
                 focus(target);
                 if (target->command() != 0)
                     return press(*target, app);
@@ -347,43 +352,43 @@ int dialog::handle_key(int key, application& app) {
     return 0;
 }
 
-std::pair<int, int> dialog::origin(rect desktop) const {
+std::pair<int, int> Dialog::origin(Rect desktop) const {
     int top = desktop.top + std::max((desktop.height() - bounds_.height()) / 2, 0);
     int left = desktop.left + std::max((desktop.width() - bounds_.width()) / 2, 0);
     return {top, left};
 }
 
-void dialog::draw(terminal& t, rect desktop, bool error_style) const {
+void Dialog::draw(Terminal& t, Rect desktop, bool error_style) const {
     auto [top, left] = origin(desktop);
     // Clipped to the desktop, so the menu bar and status line stay visible on a small screen.
-    canvas c =
-        canvas(t, desktop)
+    Canvas c =
+        Canvas(t, desktop)
             .sub({left - desktop.left, top - desktop.top, left - desktop.left + bounds_.width(),
                   top - desktop.top + bounds_.height()});
-    style body = error_style ? style::error_dialog : style::dialog;
+    Style body = error_style ? Style::error_dialog : Style::dialog;
     for (int row = 0; row < bounds_.height(); ++row)
         c.fill(row, 0, bounds_.width(), ' ', body);
     c.frame({0, 0, bounds_.width(), bounds_.height()}, true,
-            error_style ? style::error_frame : style::dialog_frame);
-    style frame_style = error_style ? style::error_frame : style::dialog_frame;
+            error_style ? Style::error_frame : Style::dialog_frame);
+    Style frame_style = error_style ? Style::error_frame : Style::dialog_frame;
     c.text(0, 2, "[", frame_style);
-    c.glyph_at(0, 3, glyph::close_mark, frame_style);
+    c.glyph_at(0, 3, Glyph::close_mark, frame_style);
     c.text(0, 4, "]", frame_style);
     if (!title_.empty()) {
         std::string t_text = " " + title_ + " ";
         int w = static_cast<int>(t_text.size());
         c.text(0, std::max((bounds_.width() - w) / 2, 6), t_text,
-               error_style ? style::error_frame : style::dialog_frame);
+               error_style ? Style::error_frame : Style::dialog_frame);
     }
     for (const auto& ctl : controls_) {
         bool f = ctl.get() == focused_;
-        if (const auto* l = dynamic_cast<const label*>(ctl.get()))
+        if (const auto* l = dynamic_cast<const Label*>(ctl.get()))
             f = l->link() != nullptr && l->link() == focused_;
         ctl->draw(c.sub(ctl->bounds()), f);
     }
 }
 
-std::optional<std::pair<int, int>> dialog::screen_cursor(rect desktop) const {
+std::optional<std::pair<int, int>> Dialog::screen_cursor(Rect desktop) const {
     if (!focused_)
         return std::nullopt;
     auto cur = focused_->cursor();
@@ -394,7 +399,7 @@ std::optional<std::pair<int, int>> dialog::screen_cursor(rect desktop) const {
                           left + focused_->bounds().left + cur->second);
 }
 
-int dialog::execute(application& app) {
+int Dialog::execute(Application& app) {
     return app.exec_view(*this);
 }
 

@@ -1,8 +1,8 @@
 // Dialog windows and their controls.
 #pragma once
 
-#include "picture.h"
-#include "terminal.h"
+#include "tui/picture.h"
+#include "tui/terminal.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,23 +13,23 @@
 
 namespace ziv::tui {
 
-class application;
+class Application;
 
 // One data entry of a dialog: the text of an input line or the word of a button group.
-using transfer_entry = std::variant<std::string, std::uint16_t>;
+using TransferEntry = std::variant<std::string, std::uint16_t>;
 // The data of a dialog's controls in insertion order.
-using transfer_record = std::vector<transfer_entry>;
+using TransferRecord = std::vector<TransferEntry>;
 
-class control {
+class Control {
   public:
-    explicit control(rect bounds) : bounds_(bounds) {}
-    virtual ~control() = default;
-    control(const control&) = delete;
-    control& operator=(const control&) = delete;
+    explicit Control(Rect bounds) : bounds_(bounds) {}
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
 
-    const rect& bounds() const { return bounds_; }
+    const Rect& bounds() const { return bounds_; }
     virtual bool focusable() const { return false; }
-    virtual void draw(const canvas& c, bool focused) const = 0;
+    virtual void draw(const Canvas& c, bool focused) const = 0;
     // A key for the focused control; true when it was used.
     virtual bool handle_key(int /*key*/) { return false; }
     virtual void focus_gained() {}
@@ -37,23 +37,23 @@ class control {
     virtual std::optional<std::pair<int, int>> cursor() const { return std::nullopt; }
 
     virtual bool has_data() const { return false; }
-    virtual transfer_entry get_data() const { return std::uint16_t{0}; }
-    virtual void set_data(const transfer_entry&) {}
+    virtual TransferEntry get_data() const { return std::uint16_t{0}; }
+    virtual void set_data(const TransferEntry&) {}
 
     // Hot letter: the control to focus when it is typed (with Alt, or alone outside an input
     // line), after the control has acted on it; nullptr when the letter is not its own.
-    virtual control* hot_target(char /*letter*/) { return nullptr; }
+    virtual Control* hot_target(char /*letter*/) { return nullptr; }
     // The command of a push button; 0 for other controls.
     virtual int command() const { return 0; }
 
   private:
-    rect bounds_;
+    Rect bounds_;
 };
 
-class static_text : public control {
+class StaticText : public Control {
   public:
-    static_text(rect bounds, std::string text) : control(bounds), text_(std::move(text)) {}
-    void draw(const canvas& c, bool focused) const override;
+    StaticText(Rect bounds, std::string text) : Control(bounds), text_(std::move(text)) {}
+    void draw(const Canvas& c, bool focused) const override;
     const std::string& text() const { return text_; }
 
   private:
@@ -61,36 +61,36 @@ class static_text : public control {
 };
 
 // A caption of another control; its hot letter focuses that control.
-class label : public control {
+class Label : public Control {
   public:
-    label(rect bounds, std::string text, control* link)
-        : control(bounds), text_(std::move(text)), link_(link) {}
-    void draw(const canvas& c, bool focused) const override;
-    control* hot_target(char letter) override;
+    Label(Rect bounds, std::string text, Control* link)
+        : Control(bounds), text_(std::move(text)), link_(link) {}
+    void draw(const Canvas& c, bool focused) const override;
+    Control* hot_target(char letter) override;
     const std::string& text() const { return text_; }
-    control* link() const { return link_; }
+    Control* link() const { return link_; }
 
   private:
     std::string text_;
-    control* link_;
+    Control* link_;
 };
 
 // One row of editable text with a picture mask. Focus selects the whole text, so that
 // typing replaces it.
-class input_line : public control {
+class InputLine : public Control {
   public:
-    input_line(rect bounds, std::size_t max_length, std::optional<picture_mask> mask);
+    InputLine(Rect bounds, std::size_t max_length, std::optional<PictureMask> mask);
     bool focusable() const override { return true; }
-    void draw(const canvas& c, bool focused) const override;
+    void draw(const Canvas& c, bool focused) const override;
     bool handle_key(int key) override;
     void focus_gained() override;
     std::optional<std::pair<int, int>> cursor() const override;
     bool has_data() const override { return true; }
-    transfer_entry get_data() const override { return text_; }
-    void set_data(const transfer_entry& e) override;
+    TransferEntry get_data() const override { return text_; }
+    void set_data(const TransferEntry& e) override;
 
     const std::string& text() const { return text_; }
-    const std::optional<picture_mask>& mask() const { return mask_; }
+    const std::optional<PictureMask>& mask() const { return mask_; }
     std::size_t max_length() const { return max_length_; }
     bool valid() const { return !mask_ || mask_->accepts_final(text_); }
 
@@ -99,18 +99,18 @@ class input_line : public control {
     void scroll_to_cursor();
     std::string text_;
     std::size_t max_length_;
-    std::optional<picture_mask> mask_;
+    std::optional<PictureMask> mask_;
     std::size_t cursor_ = 0, first_ = 0;
     bool selected_ = false;
 };
 
-class button : public control {
+class Button : public Control {
   public:
-    button(rect bounds, std::string title, int command, bool is_default)
-        : control(bounds), title_(std::move(title)), command_(command), default_(is_default) {}
+    Button(Rect bounds, std::string title, int command, bool is_default)
+        : Control(bounds), title_(std::move(title)), command_(command), default_(is_default) {}
     bool focusable() const override { return true; }
-    void draw(const canvas& c, bool focused) const override;
-    control* hot_target(char letter) override;
+    void draw(const Canvas& c, bool focused) const override;
+    Control* hot_target(char letter) override;
     int command() const override { return command_; }
     bool is_default() const { return default_; }
     const std::string& title() const { return title_; }
@@ -122,18 +122,18 @@ class button : public control {
 };
 
 // Items one per row (further columns when there are more items than rows).
-class cluster : public control {
+class Cluster : public Control {
   public:
-    cluster(rect bounds, std::vector<std::string> items)
-        : control(bounds), items_(std::move(items)) {}
+    Cluster(Rect bounds, std::vector<std::string> items)
+        : Control(bounds), items_(std::move(items)) {}
     bool focusable() const override { return true; }
-    void draw(const canvas& c, bool focused) const override;
+    void draw(const Canvas& c, bool focused) const override;
     bool handle_key(int key) override;
     std::optional<std::pair<int, int>> cursor() const override;
     bool has_data() const override { return true; }
-    transfer_entry get_data() const override { return value_; }
-    void set_data(const transfer_entry& e) override;
-    control* hot_target(char letter) override;
+    TransferEntry get_data() const override { return value_; }
+    void set_data(const TransferEntry& e) override;
+    Control* hot_target(char letter) override;
     // A click inside the group presses the item under it.
     void click(int row, int column);
 
@@ -157,9 +157,9 @@ class cluster : public control {
 };
 
 // Bit i of the word is set when box i is marked.
-class check_boxes : public cluster {
+class CheckBoxes : public Cluster {
   public:
-    using cluster::cluster;
+    using Cluster::Cluster;
 
   protected:
     bool marked(int item) const override { return (value_ >> item) & 1u; }
@@ -168,9 +168,9 @@ class check_boxes : public cluster {
 };
 
 // The word is the index of the pressed button; moving the cursor presses.
-class radio_buttons : public cluster {
+class RadioButtons : public Cluster {
   public:
-    using cluster::cluster;
+    using Cluster::Cluster;
 
   protected:
     bool marked(int item) const override { return value_ == item; }
@@ -181,12 +181,12 @@ class radio_buttons : public cluster {
 };
 
 // A modal window with a frame and a title, centred on the desktop.
-class dialog {
+class Dialog {
   public:
-    dialog(rect bounds, std::string title);
-    virtual ~dialog() = default;
-    dialog(const dialog&) = delete;
-    dialog& operator=(const dialog&) = delete;
+    Dialog(Rect bounds, std::string title);
+    virtual ~Dialog() = default;
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
 
     template <class T, class... Args> T& insert(Args&&... args) {
         auto p = std::make_unique<T>(std::forward<Args>(args)...);
@@ -197,33 +197,33 @@ class dialog {
         return ref;
     }
 
-    void set_data(const transfer_record& record);
-    transfer_record get_data() const;
+    void set_data(const TransferRecord& record);
+    TransferRecord get_data() const;
 
     // Runs the dialog until a button, Enter or Esc ends it; returns that command.
-    int execute(application& app);
+    int execute(Application& app);
     // One key; the command that ends the dialog, or 0 to go on.
-    int handle_key(int key, application& app);
-    void draw(terminal& t, rect desktop, bool error_style = false) const;
+    int handle_key(int key, Application& app);
+    void draw(Terminal& t, Rect desktop, bool error_style = false) const;
 
     const std::string& title() const { return title_; }
-    const rect& bounds() const { return bounds_; }
-    const std::vector<std::unique_ptr<control>>& controls() const { return controls_; }
-    control* focused() const { return focused_; }
-    void focus(control* c);
+    const Rect& bounds() const { return bounds_; }
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    Control* focused() const { return focused_; }
+    void focus(Control* c);
     // The top-left corner on the screen for a desktop area.
-    std::pair<int, int> origin(rect desktop) const;
-    std::optional<std::pair<int, int>> screen_cursor(rect desktop) const;
+    std::pair<int, int> origin(Rect desktop) const;
+    std::optional<std::pair<int, int>> screen_cursor(Rect desktop) const;
 
   private:
-    int press(control& button_control, application& app);
-    int click(int row, int column, application& app);
-    bool valid(int command, application& app);
+    int press(Control& button_control, Application& app);
+    int click(int row, int column, Application& app);
+    bool valid(int command, Application& app);
     void move_focus(int step);
-    rect bounds_;
+    Rect bounds_;
     std::string title_;
-    std::vector<std::unique_ptr<control>> controls_;
-    control* focused_ = nullptr;
+    std::vector<std::unique_ptr<Control>> controls_;
+    Control* focused_ = nullptr;
 };
 
 } // namespace ziv::tui

@@ -1,16 +1,17 @@
-#include "front_end_application.h"
+#include "frontend/front_end_application.h"
 
-#include "keys.h"
-#include "test_support.h"
+#include "example_files.h"
+#include "test_files.h"
+#include "tui/keys.h"
 
 #include <gtest/gtest.h>
 
 namespace ziv::frontend {
 namespace {
 
-using testing::example_file;
-using testing::read_whole_file;
-using testing::temp_directory;
+using test_support::example_text;
+using test_support::read_file;
+using test_support::TestDirectory;
 using tui::alt_key;
 using tui::function_key;
 using tui::kb_down;
@@ -22,17 +23,20 @@ using tui::kb_tab;
 class FrontEndTest : public ::testing::Test {
   protected:
     FrontEndTest() {
-        term.read_hook = [this](tui::memory_terminal& t) { screens.push_back(t.screen_text()); };
+        term.read_hook = [this](tui::MemoryTerminal& t) { screens.push_back(t.screen_text()); };
     }
-    platform_services services() {
-        platform_services s;
+    PlatformServices services() {
+        PlatformServices s;
         s.launch = [this](const std::string& name) {
             launched.push_back(name);
-            file_at_launch = read_whole_file(dir.file("ZIV.PAR"));
-            return true;
+            file_at_launch = read_file(dir.path() / "ZIV.PAR");
+            return outcome;
         };
-        s.write_failed = [this](const write_result& r) { failures.push_back(r.error); };
-        s.parameter_file = dir.file("ZIV.PAR");
+        s.show_failure = [this](const std::string& text) {
+            failures.push_back(text);
+            suspended_at_failure = term.suspends() - term.resumes();
+        };
+        s.parameter_file = (dir.path() / "ZIV.PAR").string();
         return s;
     }
     void run(std::initializer_list<int> keys) {
@@ -46,13 +50,15 @@ class FrontEndTest : public ::testing::Test {
         return false;
     }
 
-    temp_directory dir;
-    tui::memory_terminal term;
+    TestDirectory dir{"zivmenu"};
+    tui::MemoryTerminal term;
     std::vector<std::string> screens;
     std::vector<std::string> launched;
-    std::vector<int> failures;
+    ProgramOutcome outcome;
+    std::vector<std::string> failures;
+    int suspended_at_failure = 0;
     std::string file_at_launch;
-    front_end_application app{term, services()};
+    FrontEndApplication app{term, services()};
 };
 
 TEST_F(FrontEndTest, StartStateOfTheCommands) {
@@ -96,7 +102,7 @@ TEST_F(FrontEndTest, AboutDialogComesFirstAndClosesWithOk) {
 TEST_F(FrontEndTest, F2WritesTheFreshModelAndRunsZiv2) {
     run({function_key(2), alt_key('x')});
     EXPECT_EQ(launched, std::vector<std::string>{"ZIV2.EXE"});
-    EXPECT_EQ(file_at_launch, example_file("ZIV.PAR"));
+    EXPECT_EQ(file_at_launch, example_text("ZIV.PAR"));
     EXPECT_EQ(term.suspends(), 1);
     EXPECT_EQ(term.resumes(), 1);
 }
@@ -104,7 +110,7 @@ TEST_F(FrontEndTest, F2WritesTheFreshModelAndRunsZiv2) {
 TEST_F(FrontEndTest, AltXEndsWithoutWritingAFile) {
     run({alt_key('x'), function_key(2)});
     EXPECT_TRUE(launched.empty());
-    EXPECT_FALSE(std::filesystem::exists(dir.file("ZIV.PAR")));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "ZIV.PAR"));
 }
 
 TEST_F(FrontEndTest, RunCommandsCapTheRaysForZiv1AndZiv3Only) {
@@ -211,27 +217,37 @@ TEST_F(FrontEndTest, StandardPresetOfTheEyeBringsBackTheNaturalLens) {
 
 TEST_F(FrontEndTest, PowerDialogWithoutALensKeepsTheSurfacesAndSaysSo) {
     app.enable_commands({cm_lens_1});
-    const two_surfaces before = app.model().lens_surfaces[1];
+    const TwoSurfaces before = app.model().lens_surfaces[1];
     // Power field emptied: power 0.
     run({alt_key('l'), '1', kb_tab, tui::kb_backspace, kb_enter, kb_enter});
     EXPECT_TRUE(shown("These values give no lens:"));
     EXPECT_EQ(app.model().lens_surfaces[1], before);
 }
 
-TEST_F(FrontEndTest, FailedWriteStopsBeforeTheLaunch) {
-    platform_services s = services();
-    s.parameter_file = dir.file("no/such/dir/ZIV.PAR");
-    front_end_application other(term, s);
-    term.push_keys({function_key(2)});
+TEST_F(FrontEndTest, FailedWriteIsShownStartsNothingAndKeepsTheModel) {
+    PlatformServices s = services();
+    s.parameter_file = (dir.path() / "no/such/dir/ZIV.PAR").string();
+    FrontEndApplication other(term, s);
+    other.model().number_of_rays = 77;
+    term.push_keys({function_key(2), kb_enter, function_key(2)});
     other.run();
-    EXPECT_EQ(failures, std::vector<int>{ENOENT});
+    EXPECT_TRUE(shown("ZIV.PAR cannot be written: No such file or directory"));
     EXPECT_TRUE(launched.empty());
+    EXPECT_EQ(term.suspends(), 0);
+    EXPECT_EQ(other.model().number_of_rays, 77);
+    // The message box closed with Enter; the second F2 came back to the menu loop.
+    EXPECT_EQ(term.pending_keys(), 0u);
 }
 
-TEST(RuntimeErrorExit, RestoresTheTerminalAndExitsWithTheErrorNumber) {
-    tui::memory_terminal t;
-    EXPECT_EXIT(runtime_error_exit(t, {28, "write"}), ::testing::ExitedWithCode(28),
-                "Runtime error 28 at write of ZIV.PAR");
+TEST_F(FrontEndTest, FailedRunIsShownWhileTheScreenIsTheChilds) {
+    run({function_key(2)});
+    EXPECT_TRUE(failures.empty()); // a normal end returns at once
+    outcome = {ProgramOutcome::Kind::exited, 1};
+    run({function_key(2)});
+    EXPECT_EQ(failures, std::vector<std::string>{"ZIV2 ended with exit code 1"});
+    EXPECT_EQ(suspended_at_failure, 1);
+    EXPECT_EQ(term.resumes(), 2);
+    EXPECT_EQ(app.model().number_of_rays, 20);
 }
 
 } // namespace

@@ -1,42 +1,42 @@
-#include "dialogs.h"
+#include "frontend/dialogs.h"
 
-#include "field_values.h"
+#include "frontend/field_values.h"
 
 #include <gtest/gtest.h>
 
 namespace ziv::frontend {
 namespace {
 
-using tui::rect;
+using tui::Rect;
 
-struct field_spec {
+struct FieldSpec {
     const char* label;
-    rect bounds;
+    Rect bounds;
     const char* mask;
 };
 
 // The input lines of a dialog in insertion order, each followed by its label one row above
 // with the same columns; then the buttons.
-void expect_layout(const tui::dialog& d, int w, int h, const std::vector<field_spec>& fields,
-                   rect ok) {
-    EXPECT_EQ(d.bounds(), (rect{0, 0, w, h})) << d.title();
-    std::vector<const tui::input_line*> lines;
-    std::vector<const tui::button*> buttons;
+void expect_layout(const tui::Dialog& d, int w, int h, const std::vector<FieldSpec>& fields,
+                   Rect ok) {
+    EXPECT_EQ(d.bounds(), (Rect{0, 0, w, h})) << d.title();
+    std::vector<const tui::InputLine*> lines;
+    std::vector<const tui::Button*> buttons;
     for (std::size_t i = 0; i < d.controls().size(); ++i) {
-        const tui::control* c = d.controls()[i].get();
-        if (const auto* l = dynamic_cast<const tui::input_line*>(c)) {
+        const tui::Control* c = d.controls()[i].get();
+        if (const auto* l = dynamic_cast<const tui::InputLine*>(c)) {
             lines.push_back(l);
             ASSERT_LT(i + 1, d.controls().size());
-            const auto* lab = dynamic_cast<const tui::label*>(d.controls()[i + 1].get());
+            const auto* lab = dynamic_cast<const tui::Label*>(d.controls()[i + 1].get());
             ASSERT_NE(lab, nullptr);
             EXPECT_EQ(lab->link(), l);
-            rect b = l->bounds();
-            EXPECT_EQ(lab->bounds(), (rect{b.left, b.top - 1, b.right, b.top}));
+            Rect b = l->bounds();
+            EXPECT_EQ(lab->bounds(), (Rect{b.left, b.top - 1, b.right, b.top}));
             if (lines.size() <= fields.size()) {
                 EXPECT_EQ(lab->text(), fields[lines.size() - 1].label);
             }
         }
-        if (const auto* b = dynamic_cast<const tui::button*>(c))
+        if (const auto* b = dynamic_cast<const tui::Button*>(c))
             buttons.push_back(b);
     }
     ASSERT_EQ(lines.size(), fields.size()) << d.title();
@@ -52,7 +52,7 @@ void expect_layout(const tui::dialog& d, int w, int h, const std::vector<field_s
     EXPECT_EQ(buttons[0]->bounds(), ok);
     EXPECT_EQ(buttons[1]->title(), "Cancel");
     EXPECT_EQ(buttons[1]->command(), tui::cm_cancel);
-    EXPECT_EQ(buttons[1]->bounds(), (rect{ok.left + 12, ok.top, ok.right + 12, ok.bottom}));
+    EXPECT_EQ(buttons[1]->bounds(), (Rect{ok.left + 12, ok.top, ok.right + 12, ok.bottom}));
     EXPECT_EQ(d.controls().back().get(), buttons[1]);
 }
 
@@ -96,7 +96,7 @@ TEST(DialogLayout, FieldDialogs) {
 
 TEST(DialogLayout, SurfaceAndPowerDialogs) {
     for (int count : {2, 4}) {
-        std::vector<field_spec> fields;
+        std::vector<FieldSpec> fields;
         for (int i = 1; i <= count; ++i) {
             int y = 4 * i;
             fields.push_back({"Position [mm]", {2, y, 16, y + 1}, signed_7_mask});
@@ -107,16 +107,16 @@ TEST(DialogLayout, SurfaceAndPowerDialogs) {
         }
         auto d = make_surface_dialog(count == 2 ? lens_titles : eye_lens_titles, count);
         expect_layout(*d, 74, count == 2 ? 14 : 22, fields,
-                      count == 2 ? rect{48, 11, 58, 13} : rect{48, 19, 58, 21});
+                      count == 2 ? Rect{48, 11, 58, 13} : Rect{48, 19, 58, 21});
         // The captions stand two rows above each surface row.
-        const auto* caption = dynamic_cast<const tui::static_text*>(d->controls()[0].get());
+        const auto* caption = dynamic_cast<const tui::StaticText*>(d->controls()[0].get());
         ASSERT_NE(caption, nullptr);
-        EXPECT_EQ(caption->bounds(), (rect{2, 2, 72, 3}));
+        EXPECT_EQ(caption->bounds(), (Rect{2, 2, 72, 3}));
     }
-    const std::vector<field_spec> power_row = {{"Position [mm]", {2, 4, 17, 5}, signed_7_mask},
-                                               {"Power [dpt]", {18, 4, 33, 5}, signed_4_mask},
-                                               {"Refr. index", {34, 4, 49, 5}, index_mask},
-                                               {"Thickness [mm]", {50, 4, 65, 5}, unsigned_4_mask}};
+    const std::vector<FieldSpec> power_row = {{"Position [mm]", {2, 4, 17, 5}, signed_7_mask},
+                                              {"Power [dpt]", {18, 4, 33, 5}, signed_4_mask},
+                                              {"Refr. index", {34, 4, 49, 5}, index_mask},
+                                              {"Thickness [mm]", {50, 4, 65, 5}, unsigned_4_mask}};
     auto sym = power_row;
     sym.push_back({"Centre [mm]", {34, 7, 49, 8}, signed_7_mask});
     sym.push_back({"Angle [deg]", {50, 7, 65, 8}, signed_3_mask});
@@ -129,7 +129,7 @@ TEST(DialogLayout, SurfaceAndPowerDialogs) {
 }
 
 TEST(DialogTransfer, ObjectParametersRoundAndThePicturePlaneFollows) {
-    model_state m = initial_model_state();
+    ModelState m = initial_model_state();
     m.picture_plane.centre = 13.123456;
     m.picture_plane.position = 99;
     auto r = object_parameters_transfer(m);
@@ -138,12 +138,12 @@ TEST(DialogTransfer, ObjectParametersRoundAndThePicturePlaneFollows) {
     r[0] = std::string("-50");
     r[1] = std::string(""); // an emptied size is stored as 0
     store_object_parameters(m, r);
-    EXPECT_EQ(m.object_plane, (plane_record{-50, 0, 13, 0}));
-    EXPECT_EQ(m.picture_plane, (plane_record{-50, 50, 13.1235, 0}));
+    EXPECT_EQ(m.object_plane, (PlaneRecord{-50, 0, 13, 0}));
+    EXPECT_EQ(m.picture_plane, (PlaneRecord{-50, 50, 13.1235, 0}));
 }
 
 TEST(DialogTransfer, SurfacesRoundTripInFieldOrder) {
-    model_state m = initial_model_state();
+    ModelState m = initial_model_state();
     m.eye_lens_surfaces[2].radius = 2.655049;
     auto r = surfaces_transfer(&m.eye_lens_surfaces[1], 4);
     ASSERT_EQ(r.size(), 20u);
@@ -158,41 +158,41 @@ TEST(DialogTransfer, SurfacesRoundTripInFieldOrder) {
     ASSERT_EQ(rr.size(), 4u);
     rr[1] = std::string("-12");
     store_retina(m.retina_surface, rr);
-    EXPECT_EQ(m.retina_surface, (surface_record{24, -12, 0.7, 13, 0}));
+    EXPECT_EQ(m.retina_surface, (SurfaceRecord{24, -12, 0.7, 13, 0}));
 }
 
 TEST(DialogTransfer, IrisesAndWeight) {
-    model_state m = initial_model_state();
+    ModelState m = initial_model_state();
     m.interpretation_iris_parameters.radius = 0.25;
     auto r = interpretation_iris_transfer(m);
     ASSERT_EQ(r.size(), 3u);
     r[2] = std::string("-5.5");
     store_interpretation_iris(m, r);
-    EXPECT_EQ(m.interpretation_iris_parameters, (iris_record{3, 0.25, 13, -5.5}));
+    EXPECT_EQ(m.interpretation_iris_parameters, (IrisRecord{3, 0.25, 13, -5.5}));
     auto w = weight_transfer(m);
     w[0] = std::string("");
     store_weight(m, w);
-    EXPECT_EQ(m.weight_parameters, (weight_record{0, 0}));
+    EXPECT_EQ(m.weight_parameters, (WeightRecord{0, 0}));
     auto i = iris_transfer(m);
     EXPECT_EQ(field_at(i, 1), "1.0000");
 }
 
 TEST(DialogTransfer, LensSystemWordsAndPresence) {
-    tui::command_set presence{cm_lens_1 + 1, cm_contact_lens, cm_artificial_eye_lens};
+    tui::CommandSet presence{cm_lens_1 + 1, cm_contact_lens, cm_artificial_eye_lens};
     auto r = lens_system_transfer(presence);
     EXPECT_EQ(word_at(r, 0), (1u << 1) | (1u << 5));
     EXPECT_EQ(word_at(r, 1), 1);
-    EXPECT_EQ(word_at(lens_system_transfer(tui::command_set{cm_eye_lens}), 1), 0);
-    EXPECT_EQ(word_at(lens_system_transfer(tui::command_set{}), 1), 2);
+    EXPECT_EQ(word_at(lens_system_transfer(tui::CommandSet{cm_eye_lens}), 1), 0);
+    EXPECT_EQ(word_at(lens_system_transfer(tui::CommandSet{}), 1), 2);
 
     EXPECT_EQ(lens_system_presence({std::uint16_t{0b100001}, std::uint16_t{2}}),
-              (tui::command_set{cm_lens_1, cm_contact_lens}));
+              (tui::CommandSet{cm_lens_1, cm_contact_lens}));
     EXPECT_EQ(lens_system_presence({std::uint16_t{0b10000}, std::uint16_t{0}}),
-              (tui::command_set{cm_lens_5, cm_eye_lens}));
+              (tui::CommandSet{cm_lens_5, cm_eye_lens}));
 }
 
 TEST(DialogTransfer, OptionsNumberOfRaysAsAWholeNumber) {
-    model_state m = initial_model_state();
+    ModelState m = initial_model_state();
     auto r = options_transfer(m);
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(word_at(r, 0), 1);
@@ -210,13 +210,13 @@ TEST(DialogTransfer, OptionsNumberOfRaysAsAWholeNumber) {
 }
 
 TEST(DialogTransfer, UniversalParameterHasSixDecimals) {
-    universal_record u{0.1234567, 12, -3};
+    UniversalRecord u{0.1234567, 12, -3};
     auto r = universal_transfer(u);
     EXPECT_EQ(field_at(r, 0), "0.123457");
     EXPECT_EQ(field_at(r, 1), "12.0000");
     r[2] = std::string("");
     store_universal(u, r);
-    EXPECT_EQ(u, (universal_record{0.123457, 12, 0}));
+    EXPECT_EQ(u, (UniversalRecord{0.123457, 12, 0}));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "field_values.h"
+#include "frontend/field_values.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

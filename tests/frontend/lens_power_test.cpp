@@ -1,6 +1,6 @@
-#include "dialogs.h"
-#include "field_values.h"
-#include "lens_power.h"
+#include "frontend/dialogs.h"
+#include "frontend/field_values.h"
+#include "frontend/lens_power.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 namespace ziv::frontend {
 namespace {
 
-std::vector<std::string> texts(const tui::transfer_record& r) {
+std::vector<std::string> texts(const tui::TransferRecord& r) {
     std::vector<std::string> t;
     for (std::size_t i = 0; i < r.size(); ++i)
         t.push_back(field_at(r, i));
@@ -16,7 +16,7 @@ std::vector<std::string> texts(const tui::transfer_record& r) {
 }
 
 TEST(LensPower, DefaultLensesShowTheirPowers) {
-    const model_state m = initial_model_state();
+    const ModelState m = initial_model_state();
     EXPECT_EQ(
         texts(symmetrical_lens_transfer(m.lens_surfaces[1])),
         (std::vector<std::string>{"-12.0000", "1.0000", "1.5000", "2.0000", "13.0000", "0.0000"}));
@@ -28,18 +28,18 @@ TEST(LensPower, DefaultLensesShowTheirPowers) {
 }
 
 TEST(LensPower, OkWithoutChangesRebuildsLensOne) {
-    model_state m = initial_model_state();
-    two_surfaces& lens = m.lens_surfaces[1];
+    ModelState m = initial_model_state();
+    TwoSurfaces& lens = m.lens_surfaces[1];
     ASSERT_TRUE(store_symmetrical_lens(lens, symmetrical_lens_transfer(lens)));
     const double r = solve_symmetrical_lens_radius(0.001, 1.5, 2);
-    EXPECT_EQ(lens[1], (surface_record{-14, r, 1.5, 13, 0}));
-    EXPECT_EQ(lens[2], (surface_record{-12, -r, 1.0, 13, 0}));
+    EXPECT_EQ(lens[1], (SurfaceRecord{-14, r, 1.5, 13, 0}));
+    EXPECT_EQ(lens[2], (SurfaceRecord{-12, -r, 1.0, 13, 0}));
     EXPECT_EQ(format_field_value(r), "1000.3334");
     EXPECT_EQ(field_at(symmetrical_lens_transfer(lens), 1), "1.0000");
 }
 
 TEST(LensPower, SymmetricalLensCases) {
-    two_surfaces lens{};
+    TwoSurfaces lens{};
     lens[2].refractive_index = 1.0;
     // Thickness 0, 2 dpt, index 1.5: radii of +-500 mm.
     ASSERT_TRUE(build_symmetrical_lens(lens, {5, 2, 1.5, 0, 13, 0}));
@@ -57,7 +57,7 @@ TEST(LensPower, SymmetricalLensCases) {
 }
 
 TEST(LensPower, AsymmetricalLensBecomesSymmetricalOnOk) {
-    two_surfaces lens{{{}, {-14, 80, 1.5, 12, 1}, {-12, -200, 1.33, 14, 3}}};
+    TwoSurfaces lens{{{}, {-14, 80, 1.5, 12, 1}, {-12, -200, 1.33, 14, 3}}};
     ASSERT_TRUE(store_symmetrical_lens(lens, symmetrical_lens_transfer(lens)));
     EXPECT_EQ(lens[1].radius, -lens[2].radius);
     EXPECT_EQ(lens[2].centre, 12);
@@ -66,8 +66,8 @@ TEST(LensPower, AsymmetricalLensBecomesSymmetricalOnOk) {
 }
 
 TEST(LensPower, ContactLensBackSurfaceIsConcentricWithTheCornea) {
-    model_state m = initial_model_state();
-    two_surfaces& lens = m.contact_lens_surfaces;
+    ModelState m = initial_model_state();
+    TwoSurfaces& lens = m.contact_lens_surfaces;
     lens[1].centre = 11;
     lens[2].centre = 12;
     ASSERT_TRUE(store_contact_lens(lens, m.cornea_surfaces[1], contact_lens_transfer(lens)));
@@ -81,18 +81,18 @@ TEST(LensPower, ContactLensBackSurfaceIsConcentricWithTheCornea) {
 }
 
 TEST(LensPower, ValuesWithoutALensKeepTheSurfaces) {
-    const model_state m = initial_model_state();
-    const two_surfaces lens = m.lens_surfaces[1];
-    const lens_power_values bad[] = {
+    const ModelState m = initial_model_state();
+    const TwoSurfaces lens = m.lens_surfaces[1];
+    const LensPowerValues bad[] = {
         {-12, 0, 1.5, 2, 13, 0}, // power 0: a flat plate
         {-12, 1, 1.0, 2, 13, 0}, // index 1 has no power
         {-12, 1, 0.0, 2, 13, 0}, // index 0
     };
     for (const auto& v : bad) {
-        two_surfaces l = lens;
+        TwoSurfaces l = lens;
         EXPECT_FALSE(build_symmetrical_lens(l, v)) << v.power << " " << v.refractive_index;
         EXPECT_EQ(l, lens);
-        two_surfaces c = m.contact_lens_surfaces;
+        TwoSurfaces c = m.contact_lens_surfaces;
         if (v.power == 0 && v.refractive_index == 1.5)
             continue; // a contact lens of power 0 exists
         EXPECT_FALSE(build_contact_lens(c, {-0.01, v.power, v.refractive_index, 0.1, 0, 0},
@@ -100,13 +100,13 @@ TEST(LensPower, ValuesWithoutALensKeepTheSurfaces) {
         EXPECT_EQ(c, m.contact_lens_surfaces);
     }
     // A contact lens whose back vertex sits at the cornea's centre of curvature.
-    two_surfaces c = m.contact_lens_surfaces;
+    TwoSurfaces c = m.contact_lens_surfaces;
     EXPECT_FALSE(build_contact_lens(c, {7.7, -1, 1.5, 0.1, 0, 0}, m.cornea_surfaces[1]));
     EXPECT_EQ(c, m.contact_lens_surfaces);
 }
 
 TEST(LensPower, UndefinedPowerShowsAnEmptyField) {
-    two_surfaces lens{{{}, {-14, 10, 1.5, 13, 0}, {-12, 0, 1.0, 13, 0}}};
+    TwoSurfaces lens{{{}, {-14, 10, 1.5, 13, 0}, {-12, 0, 1.0, 13, 0}}};
     EXPECT_FALSE(std::isfinite(back_vertex_power(lens[1], lens[2])));
     EXPECT_EQ(field_at(symmetrical_lens_transfer(lens), 1), "");
 }

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "tui/picture.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -13,49 +13,48 @@ constexpr const char* index = "#[.#[#][#][#]]";
 constexpr const char* parameter = "[-]#[.#[#][#][#][#][#]]";
 constexpr const char* rays = "#[#][#][#]";
 
-struct match_case {
+struct MatchCase {
     const char* mask;
     const char* text;
-    picture_match expected;
+    PictureMatch expected;
 };
 
-void PrintTo(const match_case& c, std::ostream* os) {
+void PrintTo(const MatchCase& c, std::ostream* os) {
     *os << c.mask << " \"" << c.text << "\"";
 }
 
-class PictureMatch : public ::testing::TestWithParam<match_case> {};
+class PictureMatchTest : public ::testing::TestWithParam<MatchCase> {};
 
-TEST_P(PictureMatch, ClassifiesText) {
-    const match_case& c = GetParam();
-    EXPECT_EQ(picture_mask(c.mask).match(c.text), c.expected) << c.mask << " / " << c.text;
+TEST_P(PictureMatchTest, ClassifiesText) {
+    const MatchCase& c = GetParam();
+    EXPECT_EQ(PictureMask(c.mask).match(c.text), c.expected) << c.mask << " / " << c.text;
 }
 
-using pm = picture_match;
+using Match = PictureMatch;
 INSTANTIATE_TEST_SUITE_P(
-    Masks, PictureMatch,
-    ::testing::Values(match_case{signed_7, "-102.3000", pm::complete},
-                      match_case{signed_7, "1234567", pm::complete},
-                      match_case{signed_7, "12345678", pm::error}, // an eighth integer digit
-                      match_case{signed_7, "-", pm::incomplete},   // a lone minus
-                      match_case{signed_7, "13.", pm::incomplete}, // a point without decimals
-                      match_case{signed_7, "0.12345", pm::error},  // a fifth decimal
-                      match_case{signed_7, "--1", pm::error}, match_case{signed_7, "1-", pm::error},
-                      match_case{signed_7, "1.2.3", pm::error},
-                      match_case{signed_7, "", pm::incomplete},
-                      match_case{unsigned_7, "-1", pm::error}, // no minus in a size
-                      match_case{unsigned_7, "50.0000", pm::complete},
-                      match_case{signed_3, "-180.5", pm::complete},
-                      match_case{signed_3, "1000", pm::error}, // a fourth integer digit in an angle
-                      match_case{index, "1.3360", pm::complete}, match_case{index, "10", pm::error},
-                      match_case{index, "-1", pm::error}, match_case{index, "1.", pm::incomplete},
-                      match_case{parameter, "-0.500000", pm::complete},
-                      match_case{parameter, "0.1234567", pm::error},
-                      match_case{parameter, "12", pm::error},
-                      match_case{rays, "0020", pm::complete}, match_case{rays, "12345", pm::error},
-                      match_case{rays, "1.5", pm::error}));
+    Masks, PictureMatchTest,
+    ::testing::Values(
+        MatchCase{signed_7, "-102.3000", Match::complete},
+        MatchCase{signed_7, "1234567", Match::complete},
+        MatchCase{signed_7, "12345678", Match::error}, // an eighth integer digit
+        MatchCase{signed_7, "-", Match::incomplete},   // a lone minus
+        MatchCase{signed_7, "13.", Match::incomplete}, // a point without decimals
+        MatchCase{signed_7, "0.12345", Match::error},  // a fifth decimal
+        MatchCase{signed_7, "--1", Match::error}, MatchCase{signed_7, "1-", Match::error},
+        MatchCase{signed_7, "1.2.3", Match::error}, MatchCase{signed_7, "", Match::incomplete},
+        MatchCase{unsigned_7, "-1", Match::error}, // no minus in a size
+        MatchCase{unsigned_7, "50.0000", Match::complete},
+        MatchCase{signed_3, "-180.5", Match::complete},
+        MatchCase{signed_3, "1000", Match::error}, // a fourth integer digit in an angle
+        MatchCase{index, "1.3360", Match::complete}, MatchCase{index, "10", Match::error},
+        MatchCase{index, "-1", Match::error}, MatchCase{index, "1.", Match::incomplete},
+        MatchCase{parameter, "-0.500000", Match::complete},
+        MatchCase{parameter, "0.1234567", Match::error}, MatchCase{parameter, "12", Match::error},
+        MatchCase{rays, "0020", Match::complete}, MatchCase{rays, "12345", Match::error},
+        MatchCase{rays, "1.5", Match::error}));
 
 TEST(PictureMask, InputAndFinalChecks) {
-    picture_mask m(signed_7);
+    PictureMask m(signed_7);
     EXPECT_TRUE(m.accepts_input("-"));
     EXPECT_FALSE(m.accepts_final("-"));
     EXPECT_TRUE(m.accepts_final("")); // an empty field is accepted by every mask
@@ -65,11 +64,11 @@ TEST(PictureMask, InputAndFinalChecks) {
 }
 
 TEST(PictureMask, LiteralsAndNestedGroups) {
-    picture_mask m("(#[#])[-#]");
-    EXPECT_EQ(m.match("(1)"), picture_match::complete);
-    EXPECT_EQ(m.match("(12)-3"), picture_match::complete);
-    EXPECT_EQ(m.match("(12)-"), picture_match::incomplete);
-    EXPECT_EQ(m.match("1"), picture_match::error);
+    PictureMask m("(#[#])[-#]");
+    EXPECT_EQ(m.match("(1)"), PictureMatch::complete);
+    EXPECT_EQ(m.match("(12)-3"), PictureMatch::complete);
+    EXPECT_EQ(m.match("(12)-"), PictureMatch::incomplete);
+    EXPECT_EQ(m.match("1"), PictureMatch::error);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "application.h"
-#include "keys.h"
-#include "views.h"
+#include "tui/application.h"
+#include "tui/keys.h"
+#include "tui/views.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@ constexpr const char* signed_3 = "[-]#[#][#][.#[#][#][#]]";
 
 // A small application: one submenu with an enabled and a disabled item, a command item
 // and a status key, recording every command that reaches it.
-class test_application : public application {
+class TestApplication : public Application {
   public:
-    explicit test_application(terminal& t) : application(t) {
+    explicit TestApplication(Terminal& t) : Application(t) {
         initialise();
         disable_commands({101});
     }
-    void handle_event(event& ev) override {
-        application::handle_event(ev);
-        if (ev.what == event::kind::command) {
+    void handle_event(Event& ev) override {
+        Application::handle_event(ev);
+        if (ev.what == Event::Kind::command) {
             commands.push_back(ev.command);
             ev.clear();
         }
@@ -27,49 +27,48 @@ class test_application : public application {
     std::vector<int> commands;
 
   protected:
-    menu_bar init_menu_bar(rect r) override {
-        return menu_bar({r.left, r.top, r.right, r.top + 1},
-                        {menu_item::submenu("~F~ile", {menu_item::command_item("~O~pen", 100),
-                                                       menu_item::separator(),
-                                                       menu_item::command_item("~S~hut", 101)}),
-                         menu_item::command_item("~Q~uick", 102)});
+    MenuBar init_menu_bar(Rect r) override {
+        return MenuBar({r.left, r.top, r.right, r.top + 1},
+                       {MenuItem::submenu("~F~ile", {MenuItem::command_item("~O~pen", 100),
+                                                     MenuItem::separator(),
+                                                     MenuItem::command_item("~S~hut", 101)}),
+                        MenuItem::command_item("~Q~uick", 102)});
     }
-    status_line init_status_line(rect r) override {
-        return status_line({r.left, r.bottom - 1, r.right, r.bottom},
-                           {{0,
-                             0xFFFF,
-                             {{"~Alt-X~ Exit", alt_key('x'), cm_quit},
-                              {"~F2~ Run", function_key(2), 110},
-                              {"~F3~ Off", function_key(3), 101},
-                              {"~F10~ Menu", function_key(10), cm_menu}}}});
+    StatusLine init_status_line(Rect r) override {
+        return StatusLine({r.left, r.bottom - 1, r.right, r.bottom},
+                          {{0,
+                            0xFFFF,
+                            {{"~Alt-X~ Exit", alt_key('x'), cm_quit},
+                             {"~F2~ Run", function_key(2), 110},
+                             {"~F3~ Off", function_key(3), 101},
+                             {"~F10~ Menu", function_key(10), cm_menu}}}});
     }
 };
 
 // A dialog of two numbers, a check-box group and a radio group with labels, OK and Cancel.
-std::unique_ptr<dialog> sample_dialog() {
-    auto d = std::make_unique<dialog>(rect{0, 0, 50, 14}, "Sample");
-    auto& a = d->insert<input_line>(rect{2, 3, 16, 4}, 20, picture_mask(signed_3));
-    d->insert<label>(rect{2, 2, 16, 3}, "~A~ngle [deg]", &a);
-    auto& b = d->insert<input_line>(rect{17, 3, 31, 4}, 20, picture_mask("#[#]"));
-    d->insert<label>(rect{17, 2, 31, 3}, "Count", &b);
-    auto& boxes = d->insert<check_boxes>(rect{2, 6, 20, 8},
-                                         std::vector<std::string>{"Lens ~1~", "~C~ontact"});
-    d->insert<label>(rect{2, 5, 20, 6}, "Boxes", &boxes);
-    auto& radio = d->insert<radio_buttons>(rect{22, 6, 40, 9},
-                                           std::vector<std::string>{"~N~ear", "~F~ar", "None"});
-    d->insert<label>(rect{22, 5, 40, 6}, "~R~adio", &radio);
-    d->insert<button>(rect{10, 11, 20, 13}, "OK", cm_ok, true);
-    d->insert<button>(rect{22, 11, 32, 13}, "Cancel", cm_cancel, false);
+std::unique_ptr<Dialog> sample_dialog() {
+    auto d = std::make_unique<Dialog>(Rect{0, 0, 50, 14}, "Sample");
+    auto& a = d->insert<InputLine>(Rect{2, 3, 16, 4}, 20, PictureMask(signed_3));
+    d->insert<Label>(Rect{2, 2, 16, 3}, "~A~ngle [deg]", &a);
+    auto& b = d->insert<InputLine>(Rect{17, 3, 31, 4}, 20, PictureMask("#[#]"));
+    d->insert<Label>(Rect{17, 2, 31, 3}, "Count", &b);
+    auto& boxes =
+        d->insert<CheckBoxes>(Rect{2, 6, 20, 8}, std::vector<std::string>{"Lens ~1~", "~C~ontact"});
+    d->insert<Label>(Rect{2, 5, 20, 6}, "Boxes", &boxes);
+    auto& radio = d->insert<RadioButtons>(Rect{22, 6, 40, 9},
+                                          std::vector<std::string>{"~N~ear", "~F~ar", "None"});
+    d->insert<Label>(Rect{22, 5, 40, 6}, "~R~adio", &radio);
+    d->insert<Button>(Rect{10, 11, 20, 13}, "OK", cm_ok, true);
+    d->insert<Button>(Rect{22, 11, 32, 13}, "Cancel", cm_cancel, false);
     return d;
 }
 
 class DialogTest : public ::testing::Test {
   protected:
-    memory_terminal term;
-    test_application app{term};
-    std::unique_ptr<dialog> d = sample_dialog();
-    transfer_record start{std::string("12.5"), std::string("7"), std::uint16_t{1},
-                          std::uint16_t{2}};
+    MemoryTerminal term;
+    TestApplication app{term};
+    std::unique_ptr<Dialog> d = sample_dialog();
+    TransferRecord start{std::string("12.5"), std::string("7"), std::uint16_t{1}, std::uint16_t{2}};
 
     int run(std::initializer_list<int> keys) {
         term.push_keys(keys);
@@ -127,7 +126,7 @@ TEST_F(DialogTest, HotLettersFocusLabelledControlsAndPressItems) {
 
 TEST_F(DialogTest, IncompleteFieldHoldsOkBackWithTheMaskInAMessageBox) {
     std::vector<std::string> screens;
-    term.read_hook = [&](memory_terminal& t) { screens.push_back(t.screen_text()); };
+    term.read_hook = [&](MemoryTerminal& t) { screens.push_back(t.screen_text()); };
     // "5." is incomplete: OK shows the message box (closed by Enter), the field is selected
     // again; a decimal makes OK pass.
     EXPECT_EQ(run({'5', '.', kb_enter, kb_enter, kb_end, '2', kb_enter}), cm_ok);
@@ -159,7 +158,7 @@ TEST_F(DialogTest, DrawsTitleLabelsAndFieldsAtTheirBounds) {
     EXPECT_NE(term.row_text(top).find(" Sample "), std::string::npos);
     EXPECT_EQ(term.row_text(top + 2).substr(left + 3, 11), "Angle [deg]");
     EXPECT_EQ(term.row_text(top + 3).substr(left + 3, 4), "12.5");
-    EXPECT_EQ(term.style_at(top + 3, left + 2), style::input);
+    EXPECT_EQ(term.style_at(top + 3, left + 2), Style::input);
     EXPECT_EQ(term.row_text(top + 6).substr(left + 2, 13), " [X] Lens 1  ");
     EXPECT_EQ(term.row_text(top + 8).substr(left + 22, 9), " (*) None");
 }
@@ -174,18 +173,70 @@ TEST_F(DialogTest, MouseClicksPressButtonsItemsAndTheCloseIcon) {
 }
 
 TEST(InputLine, ScrollsLongTextAndKeepsMaxLength) {
-    input_line line(rect{0, 0, 8, 1}, 10, std::nullopt);
+    InputLine line(Rect{0, 0, 8, 1}, 10, std::nullopt);
     line.set_data(std::string("abcdefghijkl"));
     EXPECT_EQ(line.text(), "abcdefghij");
     EXPECT_FALSE(line.handle_key('z') && line.text().size() > 10);
     EXPECT_EQ(line.text(), "abcdefghij");
-    memory_terminal t(1, 8);
-    line.draw(canvas(t, {0, 0, 8, 1}), true);
-    EXPECT_EQ(t.row_text(0), "<fghij  "); // the cursor after the last character
+    MemoryTerminal t(1, 8);
+    line.draw(Canvas(t, {0, 0, 8, 1}), true);
+    EXPECT_EQ(t.row_text(0), "<efghij "); // the cursor in the last cell, after the text
+}
+
+// The text stands in the cells between the arrow cells; it scrolls only when the cursor
+// would leave the line, or stand on the right arrow with text under it.
+TEST(InputLine, ScrollsOnlyWhenTheCursorWouldLeaveTheLine) {
+    struct Case {
+        int width;
+        std::string text;
+        std::vector<int> keys;
+        std::string shown;
+        int cursor_column;
+    };
+    const Case cases[] = {
+        // Fits exactly: whole from its first character, the cursor in the last cell.
+        {12, "-1000.0000", {}, " -1000.0000 ", 11},
+        {14, "1999999.9999", {}, " 1999999.9999 ", 13},
+        {12, "-1000.0000", {kb_home}, " -1000.0000 ", 1},
+        // One character more than fits: scrolled by one while the cursor is at the end.
+        {12, "-1000.00001", {}, "<1000.00001 ", 11},
+        {12, "-1000.00001", {kb_home}, " -1000.0000>", 1},
+        // From the start, the cursor walks to the last text cell before anything scrolls.
+        {8,
+         "abcdefghij",
+         {kb_home, kb_right, kb_right, kb_right, kb_right, kb_right},
+         " abcdef>",
+         6},
+        {8,
+         "abcdefghij",
+         {kb_home, kb_right, kb_right, kb_right, kb_right, kb_right, kb_right},
+         "<bcdefg>",
+         6},
+        // From the end, back to the first text cell before anything scrolls.
+        {8, "abcdefghij", {kb_left, kb_left, kb_left, kb_left, kb_left, kb_left}, "<efghij ", 1},
+        {8,
+         "abcdefghij",
+         {kb_left, kb_left, kb_left, kb_left, kb_left, kb_left, kb_left},
+         "<defghi>",
+         1},
+        // Deleting until it fits shows it whole again.
+        {8, "abcdefg", {kb_backspace}, " abcdef ", 7},
+    };
+    for (const Case& c : cases) {
+        InputLine line(Rect{0, 0, c.width, 1}, 20, std::nullopt);
+        line.set_data(c.text);
+        line.handle_key(kb_end); // no longer selected: keys edit in place
+        for (int k : c.keys)
+            line.handle_key(k);
+        MemoryTerminal t(1, c.width);
+        line.draw(Canvas(t, {0, 0, c.width, 1}), true);
+        EXPECT_EQ(t.row_text(0), c.shown) << c.text << " after " << c.keys.size() << " keys";
+        EXPECT_EQ(line.cursor()->second, c.cursor_column) << c.text;
+    }
 }
 
 TEST(InputLine, ShownValueOutsideTheMaskCanBeCorrected) {
-    input_line line(rect{0, 0, 14, 1}, 20, picture_mask(signed_3));
+    InputLine line(Rect{0, 0, 14, 1}, 20, PictureMask(signed_3));
     line.set_data(std::string("1234.5"));
     line.focus_gained();
     EXPECT_FALSE(line.valid());
@@ -199,8 +250,8 @@ TEST(InputLine, ShownValueOutsideTheMaskCanBeCorrected) {
 
 class AppTest : public ::testing::Test {
   protected:
-    memory_terminal term;
-    test_application app{term};
+    MemoryTerminal term;
+    TestApplication app{term};
 };
 
 TEST_F(AppTest, StatusKeysIssueEnabledCommandsOnly) {
@@ -225,7 +276,7 @@ TEST_F(AppTest, DisabledItemCannotBeChosenByItsLetter) {
 
 TEST_F(AppTest, F10OpensTheBarAndEscLeavesIt) {
     std::vector<std::string> screens;
-    term.read_hook = [&](memory_terminal& t) { screens.push_back(t.screen_text()); };
+    term.read_hook = [&](MemoryTerminal& t) { screens.push_back(t.screen_text()); };
     term.push_keys({function_key(10), kb_enter, kb_esc, kb_esc, kb_right, function_key(10),
                     kb_right, kb_enter});
     app.run();
@@ -238,8 +289,8 @@ TEST_F(AppTest, F10OpensTheBarAndEscLeavesIt) {
 
 TEST_F(AppTest, DimmedItemsAndKeysAreDrawnDimmed) {
     term.push_keys({alt_key('f')});
-    std::vector<style> shut_style;
-    term.read_hook = [&](memory_terminal& t) {
+    std::vector<Style> shut_style;
+    term.read_hook = [&](MemoryTerminal& t) {
         for (int r = 0; r < t.rows(); ++r) {
             auto p = t.row_text(r).find("Shut");
             if (p != std::string::npos)
@@ -248,12 +299,12 @@ TEST_F(AppTest, DimmedItemsAndKeysAreDrawnDimmed) {
     };
     app.run();
     ASSERT_FALSE(shut_style.empty());
-    EXPECT_EQ(shut_style.back(), style::menu_disabled);
+    EXPECT_EQ(shut_style.back(), Style::menu_disabled);
     auto status = term.row_text(24);
     auto p = status.find("F3 Off");
     ASSERT_NE(p, std::string::npos);
-    EXPECT_EQ(term.style_at(24, static_cast<int>(p)), style::status_disabled);
-    EXPECT_EQ(term.style_at(24, static_cast<int>(status.find("F2 Run"))), style::status_hot);
+    EXPECT_EQ(term.style_at(24, static_cast<int>(p)), Style::status_disabled);
+    EXPECT_EQ(term.style_at(24, static_cast<int>(status.find("F2 Run"))), Style::status_hot);
 }
 
 TEST_F(AppTest, MouseClicksOnTheBarsIssueCommands) {
@@ -274,12 +325,12 @@ TEST_F(AppTest, SuspendAndResumeGiveTheTerminalAwayAndRedraw) {
 }
 
 TEST(CommandSet, EnableAndDisableSets) {
-    command_set s = command_set::all();
-    s.disable(command_set{211, 212, 300});
+    CommandSet s = CommandSet::all();
+    s.disable(CommandSet{211, 212, 300});
     EXPECT_FALSE(s.has(211));
     EXPECT_TRUE(s.has(213));
     EXPECT_FALSE(s.has(300)); // outside 0 to 255
-    s.enable(command_set{212});
+    s.enable(CommandSet{212});
     EXPECT_TRUE(s.has(212));
 }
 

@@ -1,16 +1,16 @@
-#include "model.h"
+#include "frontend/model_state.h"
 
 #include <gtest/gtest.h>
 
 namespace ziv::frontend {
 namespace {
 
-tui::command_set present(std::initializer_list<int> commands) {
-    return tui::command_set(commands);
+tui::CommandSet present(std::initializer_list<int> commands) {
+    return tui::CommandSet(commands);
 }
 
 TEST(InitialModel, DefaultsAndGullstrandNearEyeInBothEyes) {
-    const model_state m = initial_model_state();
+    const ModelState m = initial_model_state();
     EXPECT_EQ(m.eye_lens_surfaces, gullstrand_eye_lens[0]);
     EXPECT_EQ(m.interpretation_eye_lens_surfaces, gullstrand_eye_lens[0]);
     EXPECT_EQ(m.cornea_surfaces, gullstrand_cornea);
@@ -27,7 +27,7 @@ TEST(InitialModel, DefaultsAndGullstrandNearEyeInBothEyes) {
         EXPECT_EQ(s->angle, 0.0);
     }
 
-    tui::command_set enabled = tui::command_set::all();
+    tui::CommandSet enabled = tui::CommandSet::all();
     set_initial_presence(enabled);
     for (int c = cm_lens_1; c <= cm_lens_5; ++c)
         EXPECT_FALSE(enabled.has(c));
@@ -38,14 +38,14 @@ TEST(InitialModel, DefaultsAndGullstrandNearEyeInBothEyes) {
     EXPECT_TRUE(optimizer_available(enabled, 0));
 }
 
-struct availability_case {
+struct AvailabilityCase {
     std::uint16_t target;
     std::initializer_list<int> present;
     bool available;
 };
 
 TEST(OptimizerAvailability, FollowsTheTargetsElement) {
-    const availability_case cases[] = {
+    const AvailabilityCase cases[] = {
         {target_eye_lens, {cm_eye_lens}, true},
         {target_eye_lens, {cm_artificial_eye_lens}, false},
         {target_lens, {cm_lens_1 + 1}, false},
@@ -69,7 +69,7 @@ TEST(OptimizerAvailability, FollowsTheTargetsElement) {
 }
 
 TEST(PrepareRun, CapsRaysForZiv1AndZiv3AndSetsTheInterpretationEyeForZiv3) {
-    model_state m = initial_model_state();
+    ModelState m = initial_model_state();
     m.number_of_rays = 500;
     EXPECT_EQ(prepare_run(m, cm_run_ray_tracer), "ZIV2.EXE");
     EXPECT_EQ(m.number_of_rays, 500);
@@ -93,7 +93,7 @@ TEST(PrepareRun, CapsRaysForZiv1AndZiv3AndSetsTheInterpretationEyeForZiv3) {
 }
 
 TEST(StandardPreset, FarStateKeepsCentresAndAngles) {
-    model_state m = initial_model_state();
+    ModelState m = initial_model_state();
     for (int s = 1; s <= 4; ++s) {
         m.eye_lens_surfaces[s].centre = 11;
         m.eye_lens_surfaces[s].angle = 2;
@@ -103,18 +103,18 @@ TEST(StandardPreset, FarStateKeepsCentresAndAngles) {
     const double far[4][3] = {
         {3.6, 10.0, 1.385}, {4.146, 7.911, 1.406}, {6.565, -5.76, 1.385}, {7.2, -6.0, 1.336}};
     for (int s = 1; s <= 4; ++s) {
-        const surface_record& r = m.eye_lens_surfaces[s];
+        const SurfaceRecord& r = m.eye_lens_surfaces[s];
         EXPECT_EQ(r.position, far[s - 1][0]);
         EXPECT_EQ(r.radius, far[s - 1][1]);
         EXPECT_EQ(r.refractive_index, far[s - 1][2]);
         EXPECT_EQ(r.centre, 11);
         EXPECT_EQ(r.angle, 2);
     }
-    EXPECT_EQ(m.retina_surface, (surface_record{24.0, -11.5, 0.0, 4, 5}));
+    EXPECT_EQ(m.retina_surface, (SurfaceRecord{24.0, -11.5, 0.0, 4, 5}));
 }
 
 TEST(UniversalPreset, InterpolatesTheEyeLensAndTurnsTheEye) {
-    model_state m = initial_model_state();
+    ModelState m = initial_model_state();
     apply_universal_preset({0.5, 12, 3}, m.cornea_surfaces, m.iris_parameters, m.eye_lens_surfaces,
                            m.retina_surface, &m.artificial_eye_lens_surfaces);
     EXPECT_NEAR(m.eye_lens_surfaces[1].position, 3.4, 1e-12);
@@ -126,7 +126,7 @@ TEST(UniversalPreset, InterpolatesTheEyeLensAndTurnsTheEye) {
         EXPECT_EQ(s->centre, 12);
         EXPECT_EQ(s->angle, 3);
     }
-    EXPECT_EQ(m.iris_parameters, (iris_record{3.0, 1.0, 12, 3}));
+    EXPECT_EQ(m.iris_parameters, (IrisRecord{3.0, 1.0, 12, 3}));
     EXPECT_EQ(m.cornea_surfaces[1].radius, 7.7);
     EXPECT_EQ(m.lens_surfaces[1][1].centre, 13);
     EXPECT_EQ(m.contact_lens_surfaces[1].centre, 13);
@@ -145,13 +145,13 @@ TEST(UniversalPreset, InterpolatesTheEyeLensAndTurnsTheEye) {
 }
 
 TEST(UniversalPreset, InterpretationEyeLeavesTheArtificialLensAlone) {
-    model_state m = initial_model_state();
-    const two_surfaces before = m.artificial_eye_lens_surfaces;
+    ModelState m = initial_model_state();
+    const TwoSurfaces before = m.artificial_eye_lens_surfaces;
     apply_universal_preset({0, 10, -4}, m.interpretation_cornea_surfaces,
                            m.interpretation_iris_parameters, m.interpretation_eye_lens_surfaces,
                            m.interpretation_retina_surface, nullptr);
     EXPECT_EQ(m.artificial_eye_lens_surfaces, before);
-    EXPECT_EQ(m.interpretation_iris_parameters, (iris_record{3.0, 0.0, 10, -4}));
+    EXPECT_EQ(m.interpretation_iris_parameters, (IrisRecord{3.0, 0.0, 10, -4}));
     EXPECT_EQ(m.iris_parameters.centre, 13);
 }
 

@@ -2,7 +2,7 @@
 // the dialog titles, the command numbers and which optional elements are present.
 #pragma once
 
-#include "command_set.h"
+#include "tui/command_set.h"
 
 #include <array>
 #include <cstdint>
@@ -11,63 +11,63 @@
 
 namespace ziv::frontend {
 
-struct surface_record {
+struct SurfaceRecord {
     double position = 0.0;         // vertex on the optical axis [mm]
     double radius = 0.0;           // signed radius of curvature [mm]
     double refractive_index = 0.0; // of the medium behind the surface
     double centre = 0.0;           // centre of rotation on the axis [mm]
     double angle = 0.0;            // rotation about the centre [deg]
-    bool operator==(const surface_record&) const = default;
+    bool operator==(const SurfaceRecord&) const = default;
 };
 
-struct plane_record {
+struct PlaneRecord {
     double position = 0.0, size = 0.0, centre = 0.0, angle = 0.0;
-    bool operator==(const plane_record&) const = default;
+    bool operator==(const PlaneRecord&) const = default;
 };
 
-struct iris_record {
+struct IrisRecord {
     double position = 0.0, radius = 0.0, centre = 0.0, angle = 0.0; // radius: pupil radius
-    bool operator==(const iris_record&) const = default;
+    bool operator==(const IrisRecord&) const = default;
 };
 
-struct weight_record {
+struct WeightRecord {
     double radius = 0.0, angle = 0.0;
-    bool operator==(const weight_record&) const = default;
+    bool operator==(const WeightRecord&) const = default;
 };
 
-struct universal_record {
+struct UniversalRecord {
     double accommodation_parameter = 0.0; // 0 near, 1 far
     double centre = 0.0, angle = 0.0;
-    bool operator==(const universal_record&) const = default;
+    bool operator==(const UniversalRecord&) const = default;
 };
 
 // A dialog title and one caption per surface.
-struct title_record {
+struct TitleRecord {
     std::string title;
     std::vector<std::string> captions;
 };
 
 // Surfaces in the order light meets them, indexed from 1 (entry 0 unused).
-using two_surfaces = std::array<surface_record, 3>;
-using four_surfaces = std::array<surface_record, 5>;
+using TwoSurfaces = std::array<SurfaceRecord, 3>;
+using FourSurfaces = std::array<SurfaceRecord, 5>;
 
-struct model_state {
-    std::array<two_surfaces, 6> lens_surfaces; // spectacle lenses 1 to 5
-    two_surfaces contact_lens_surfaces;
-    two_surfaces artificial_eye_lens_surfaces;
-    two_surfaces cornea_surfaces;
-    four_surfaces eye_lens_surfaces; // big front, small front, small back, big back
-    surface_record retina_surface;
-    two_surfaces interpretation_cornea_surfaces;
-    four_surfaces interpretation_eye_lens_surfaces;
-    surface_record interpretation_retina_surface;
-    plane_record object_plane;
-    plane_record picture_plane;
-    iris_record iris_parameters;
-    iris_record interpretation_iris_parameters; // its radius is never shown or written
-    weight_record weight_parameters;
-    universal_record universal_parameters;
-    universal_record interpretation_universal_parameters;
+struct ModelState {
+    std::array<TwoSurfaces, 6> lens_surfaces; // spectacle lenses 1 to 5
+    TwoSurfaces contact_lens_surfaces;
+    TwoSurfaces artificial_eye_lens_surfaces;
+    TwoSurfaces cornea_surfaces;
+    FourSurfaces eye_lens_surfaces; // big front, small front, small back, big back
+    SurfaceRecord retina_surface;
+    TwoSurfaces interpretation_cornea_surfaces;
+    FourSurfaces interpretation_eye_lens_surfaces;
+    SurfaceRecord interpretation_retina_surface;
+    PlaneRecord object_plane;
+    PlaneRecord picture_plane;
+    IrisRecord iris_parameters;
+    IrisRecord interpretation_iris_parameters; // its radius is never shown or written
+    WeightRecord weight_parameters;
+    UniversalRecord universal_parameters;
+    UniversalRecord interpretation_universal_parameters;
     std::uint16_t accommodation_index = 0;
     std::uint16_t interpretation_accommodation_index = 0;
     std::uint16_t input_lens_power = 1;
@@ -104,7 +104,7 @@ constexpr int cm_run_optimizer = 253;
 constexpr int cm_about = 254;
 
 // Optimisation targets (optimize_target).
-enum optimize_target_code : std::uint16_t {
+enum OptimizeTargetCode : std::uint16_t {
     target_eye_lens = 0,
     target_lens = 1,
     target_two_lenses = 2,
@@ -116,48 +116,47 @@ enum optimize_target_code : std::uint16_t {
 };
 
 // Gullstrand's schematic eye.
-extern const two_surfaces gullstrand_cornea;
-extern const std::array<four_surfaces, 2> gullstrand_eye_lens; // [0] near, [1] far
-extern const surface_record gullstrand_retina;
+extern const TwoSurfaces gullstrand_cornea;
+extern const std::array<FourSurfaces, 2> gullstrand_eye_lens; // [0] near, [1] far
+extern const SurfaceRecord gullstrand_retina;
 
-extern const title_record lens_titles;
-extern const title_record contact_lens_titles;
-extern const title_record artificial_eye_lens_titles;
-extern const title_record cornea_titles;
-extern const title_record eye_lens_titles;
-extern const title_record retina_titles;
-extern const title_record interpretation_cornea_titles;
-extern const title_record interpretation_eye_lens_titles;
-extern const title_record interpretation_retina_titles;
+extern const TitleRecord lens_titles;
+extern const TitleRecord contact_lens_titles;
+extern const TitleRecord artificial_eye_lens_titles;
+extern const TitleRecord cornea_titles;
+extern const TitleRecord eye_lens_titles;
+extern const TitleRecord retina_titles;
+extern const TitleRecord interpretation_cornea_titles;
+extern const TitleRecord interpretation_eye_lens_titles;
+extern const TitleRecord interpretation_retina_titles;
 
 // The model at program start: every default, both eyes loaded with the Gullstrand eye for
 // near vision.
-model_state initial_model_state();
+ModelState initial_model_state();
 
 // element_presence is the enabled state of these commands: lenses 1 to 5, the contact lens,
 // the artificial and the natural eye lens.
-tui::command_set optional_element_commands(); // 211 to 215, 216, 219
-tui::command_set presence_commands();         // the same and 233
+tui::CommandSet optional_element_commands(); // 211 to 215, 216, 219
+tui::CommandSet presence_commands();         // the same and 233
 // The presence at start, applied to a set of enabled commands: the optional elements
 // absent, the natural eye lens present.
-void set_initial_presence(tui::command_set& enabled);
+void set_initial_presence(tui::CommandSet& enabled);
 
 // Whether F3 may run for the current target and presence.
-bool optimizer_available(const tui::command_set& presence, std::uint16_t optimize_target);
+bool optimizer_available(const tui::CommandSet& presence, std::uint16_t optimize_target);
 
 // What a run command does to the model before writing ZIV.PAR: the ray-count cap of 100 for
 // ZIV1 and ZIV3, and the interpretation-eye switch of ZIV3. The program file name, or an
 // empty text for other commands.
-std::string prepare_run(model_state& m, int command);
+std::string prepare_run(ModelState& m, int command);
 
 // The presets of an eye: Standard copies the Gullstrand positions, radii and indices of
 // the chosen state (0 near, 1 far), keeping centres and angles; Universal interpolates the
 // eye lens and turns every element about one centre by one angle. `artificial` is the
 // artificial eye lens, turned with the eye (nullptr for the interpretation eye).
-void apply_standard_preset(std::uint16_t state, two_surfaces& cornea, four_surfaces& eye_lens,
-                           surface_record& retina);
-void apply_universal_preset(const universal_record& u, two_surfaces& cornea, iris_record& iris,
-                            four_surfaces& eye_lens, surface_record& retina,
-                            two_surfaces* artificial);
+void apply_standard_preset(std::uint16_t state, TwoSurfaces& cornea, FourSurfaces& eye_lens,
+                           SurfaceRecord& retina);
+void apply_universal_preset(const UniversalRecord& u, TwoSurfaces& cornea, IrisRecord& iris,
+                            FourSurfaces& eye_lens, SurfaceRecord& retina, TwoSurfaces* artificial);
 
 } // namespace ziv::frontend

@@ -1,10 +1,10 @@
-#include "model.h"
+#include "frontend/model_state.h"
 
 namespace ziv::frontend {
 
-const two_surfaces gullstrand_cornea = {{{}, {0, 7.7, 1.376, 13, 0}, {0.5, 6.8, 1.336, 13, 0}}};
+const TwoSurfaces gullstrand_cornea = {{{}, {0, 7.7, 1.376, 13, 0}, {0.5, 6.8, 1.336, 13, 0}}};
 
-const std::array<four_surfaces, 2> gullstrand_eye_lens = {{
+const std::array<FourSurfaces, 2> gullstrand_eye_lens = {{
     {{{},
       {3.2, 5.33, 1.385, 13, 0},
       {3.8725, 2.655, 1.406, 13, 0},
@@ -17,38 +17,38 @@ const std::array<four_surfaces, 2> gullstrand_eye_lens = {{
       {7.2, -6.0, 1.336, 13, 0}}},
 }};
 
-const surface_record gullstrand_retina = {24.0, -11.5, 0.0, 13, 0};
+const SurfaceRecord gullstrand_retina = {24.0, -11.5, 0.0, 13, 0};
 
-const title_record lens_titles = {"Lens parameters", {"First part of lens", "Second part of lens"}};
-const title_record contact_lens_titles = {
+const TitleRecord lens_titles = {"Lens parameters", {"First part of lens", "Second part of lens"}};
+const TitleRecord contact_lens_titles = {
     "Contact lens parameters", {"First part of contact lens", "Second part of contact lens"}};
-const title_record artificial_eye_lens_titles = {
+const TitleRecord artificial_eye_lens_titles = {
     "Artificial eye lens parameters",
     {"First part of artificial eye lens", "Second part of artificial eye lens"}};
-const title_record cornea_titles = {"Cornea parameters",
-                                    {"First part of cornea", "Second part of cornea"}};
-const title_record eye_lens_titles = {"Eye lens parameters",
-                                      {"First part of big eye lens", "First part of small eye lens",
-                                       "Second part of small eye lens",
-                                       "Second part of big eye lens"}};
-const title_record retina_titles = {"Retina parameters", {"Retina"}};
-const title_record interpretation_cornea_titles = {
+const TitleRecord cornea_titles = {"Cornea parameters",
+                                   {"First part of cornea", "Second part of cornea"}};
+const TitleRecord eye_lens_titles = {"Eye lens parameters",
+                                     {"First part of big eye lens", "First part of small eye lens",
+                                      "Second part of small eye lens",
+                                      "Second part of big eye lens"}};
+const TitleRecord retina_titles = {"Retina parameters", {"Retina"}};
+const TitleRecord interpretation_cornea_titles = {
     "Cornea parameters in interpretation eye",
     {"First part of cornea in interpretation eye", "Second part of cornea in interpretation eye"}};
-const title_record interpretation_eye_lens_titles = {
+const TitleRecord interpretation_eye_lens_titles = {
     "Eye lens parameters in interpretation eye",
     {"First part of big eye lens in interpretation eye",
      "First part of small eye lens in interpretation eye",
      "Second part of small eye lens in interpretation eye",
      "Second part of big eye lens in interpretation eye"}};
-const title_record interpretation_retina_titles = {"Retina parameters in interpretation eye",
-                                                   {"Retina in interpretation eye"}};
+const TitleRecord interpretation_retina_titles = {"Retina parameters in interpretation eye",
+                                                  {"Retina in interpretation eye"}};
 
-model_state initial_model_state() {
-    model_state m;
-    const two_surfaces plus_lens = {
+ModelState initial_model_state() {
+    ModelState m;
+    const TwoSurfaces plus_lens = {
         {{}, {-14, 1000.3334, 1.5, 13, 0}, {-12, -1000.3334, 1.0, 13, 0}}};
-    const two_surfaces minus_lens = {
+    const TwoSurfaces minus_lens = {
         {{}, {-13, -999.8334, 1.5, 13, 0}, {-12, 999.8334, 1.0, 13, 0}}};
     for (int n = 1; n <= 5; ++n)
         m.lens_surfaces[n] = n % 2 == 1 ? plus_lens : minus_lens;
@@ -73,23 +73,23 @@ model_state initial_model_state() {
     return m;
 }
 
-tui::command_set optional_element_commands() {
+tui::CommandSet optional_element_commands() {
     return {cm_lens_1, cm_lens_1 + 1,   cm_lens_1 + 2,         cm_lens_1 + 3,
             cm_lens_5, cm_contact_lens, cm_artificial_eye_lens};
 }
 
-tui::command_set presence_commands() {
-    tui::command_set s = optional_element_commands();
+tui::CommandSet presence_commands() {
+    tui::CommandSet s = optional_element_commands();
     s.enable(cm_eye_lens);
     return s;
 }
 
-void set_initial_presence(tui::command_set& enabled) {
+void set_initial_presence(tui::CommandSet& enabled) {
     enabled.disable(optional_element_commands());
     enabled.enable(cm_eye_lens);
 }
 
-bool optimizer_available(const tui::command_set& presence, std::uint16_t optimize_target) {
+bool optimizer_available(const tui::CommandSet& presence, std::uint16_t optimize_target) {
     switch (optimize_target) {
     case target_lens:
         return presence.has(cm_lens_1);
@@ -108,7 +108,7 @@ bool optimizer_available(const tui::command_set& presence, std::uint16_t optimiz
     }
 }
 
-std::string prepare_run(model_state& m, int command) {
+std::string prepare_run(ModelState& m, int command) {
     switch (command) {
     case cm_run_lens_system:
         if (m.number_of_rays > 100)
@@ -129,14 +129,14 @@ std::string prepare_run(model_state& m, int command) {
     }
 }
 
-void apply_standard_preset(std::uint16_t state, two_surfaces& cornea, four_surfaces& eye_lens,
-                           surface_record& retina) {
-    auto copy_shape = [](surface_record& to, const surface_record& from) {
+void apply_standard_preset(std::uint16_t state, TwoSurfaces& cornea, FourSurfaces& eye_lens,
+                           SurfaceRecord& retina) {
+    auto copy_shape = [](SurfaceRecord& to, const SurfaceRecord& from) {
         to.position = from.position;
         to.radius = from.radius;
         to.refractive_index = from.refractive_index;
     };
-    const four_surfaces& lens = gullstrand_eye_lens[state == 0 ? 0 : 1];
+    const FourSurfaces& lens = gullstrand_eye_lens[state == 0 ? 0 : 1];
     for (int s = 1; s <= 2; ++s)
         copy_shape(cornea[s], gullstrand_cornea[s]);
     for (int s = 1; s <= 4; ++s)
@@ -144,9 +144,9 @@ void apply_standard_preset(std::uint16_t state, two_surfaces& cornea, four_surfa
     copy_shape(retina, gullstrand_retina);
 }
 
-void apply_universal_preset(const universal_record& u, two_surfaces& cornea, iris_record& iris,
-                            four_surfaces& eye_lens, surface_record& retina,
-                            two_surfaces* artificial) {
+void apply_universal_preset(const UniversalRecord& u, TwoSurfaces& cornea, IrisRecord& iris,
+                            FourSurfaces& eye_lens, SurfaceRecord& retina,
+                            TwoSurfaces* artificial) {
     const double t = u.accommodation_parameter, c = u.centre, a = u.angle;
     auto turn = [&](auto& r) {
         r.centre = c;
@@ -156,7 +156,7 @@ void apply_universal_preset(const universal_record& u, two_surfaces& cornea, iri
         turn(cornea[s]);
     turn(iris);
     for (int s = 1; s <= 4; ++s) {
-        const surface_record &n = gullstrand_eye_lens[0][s], &f = gullstrand_eye_lens[1][s];
+        const SurfaceRecord &n = gullstrand_eye_lens[0][s], &f = gullstrand_eye_lens[1][s];
         eye_lens[s].position = (f.position - n.position) * t + n.position;
         eye_lens[s].radius = (f.radius - n.radius) * t + n.radius;
         turn(eye_lens[s]);
