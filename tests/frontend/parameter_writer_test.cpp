@@ -17,6 +17,7 @@ namespace ziv::frontend {
 namespace {
 
 using test_support::example_text;
+using test_support::file_names;
 using test_support::read_file;
 using test_support::TestDirectory;
 using test_support::write_file;
@@ -121,14 +122,6 @@ TEST_F(ParameterWriterTest, WideAndNegativeZeroValuesKeepTheirFields) {
     EXPECT_EQ(line.substr(29, 2), "0 "); // a blank always separates the fields
 }
 
-std::vector<std::string> entries_of(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 using Writer = WriteResult (*)(const std::string&, const std::string&);
 
 // Both ways of writing: through an unnamed file, and through the named temporary file.
@@ -148,7 +141,7 @@ TEST_P(FileWriters, ReplaceTheFileWithTheUsualPermissionsAndLeaveNoTemporary) {
     ::umask(old_mask);
     EXPECT_EQ(read_file(path), "short\r\n");
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"});
+    EXPECT_EQ(file_names(dir.path()), std::set<std::string>{"ZIV.PAR"});
 }
 
 // A child that writes a large ZIV.PAR over an old one and is ended by `sig` when the
@@ -208,7 +201,7 @@ TEST(WriteFileAtomically, KilledWhileWritingLeavesTheOldFileAndNothingElse) {
     EndedWrite e = end_a_write(&write_file_atomically, dir, SIGKILL, holds_unnamed_file);
     ASSERT_TRUE(e.caught_under_way);
     EXPECT_TRUE(WIFSIGNALED(e.status));
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"});
+    EXPECT_EQ(file_names(dir.path()), std::set<std::string>{"ZIV.PAR"});
     EXPECT_EQ(read_file(dir.path() / "ZIV.PAR"), "old\r\n");
 }
 
@@ -216,11 +209,11 @@ TEST(WriteFileThroughNamedTemporary, EndingSignalsRemoveTheTemporaryAndEndAsUsua
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         TestDirectory dir("zivmenu");
         write_file(dir.path() / "ZIV.PAR", "old\r\n");
-        auto temporary_exists = [&](pid_t) { return entries_of(dir.path()).size() > 1; };
+        auto temporary_exists = [&](pid_t) { return file_names(dir.path()).size() > 1; };
         EndedWrite e = end_a_write(&write_file_through_named_temporary, dir, sig, temporary_exists);
         ASSERT_TRUE(e.caught_under_way) << sig;
         EXPECT_TRUE(WIFSIGNALED(e.status) && WTERMSIG(e.status) == sig) << sig;
-        EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"}) << sig;
+        EXPECT_EQ(file_names(dir.path()), std::set<std::string>{"ZIV.PAR"}) << sig;
         EXPECT_EQ(read_file(dir.path() / "ZIV.PAR"), "old\r\n") << sig;
     }
 }
@@ -237,7 +230,7 @@ TEST(WriteFileAtomically, ReportsTheSystemErrorOfAFailedStep) {
     r = write_file_atomically((dir.path() / "ZIV.PAR").string(), "x");
     EXPECT_FALSE(r);
     EXPECT_STREQ(r.step, "rename");
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"ZIV.PAR"});
+    EXPECT_EQ(file_names(dir.path()), std::set<std::string>{"ZIV.PAR"});
 }
 
 } // namespace

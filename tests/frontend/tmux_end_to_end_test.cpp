@@ -17,6 +17,7 @@ namespace ziv::frontend {
 namespace {
 
 using test_support::example_text;
+using test_support::file_names;
 using test_support::read_file;
 using test_support::TestDirectory;
 using test_support::write_file;
@@ -249,11 +250,8 @@ TEST_F(TmuxEndToEnd, UnwritableDirectoryKeepsTheOldFileAndTheModel) {
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.wait_for_absence("cannot be written")) << tmux.last_screen();
     EXPECT_EQ(read_file(dir.path() / "ZIV.PAR"), example_text("ZIV.PAR"));
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"ZIV.PAR", "ZIV2", "menu", "stub_ran"}));
+    EXPECT_EQ(file_names(dir.path()),
+              (std::set<std::string>{"ZIV.PAR", "ZIV2", "menu", "stub_ran"}));
 
     tmux.keys("M-o");
     ASSERT_TRUE(tmux.wait_for_text(" Object parameters ")) << tmux.last_screen();

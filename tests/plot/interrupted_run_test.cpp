@@ -16,18 +16,12 @@
 #include <string>
 
 namespace fs = std::filesystem;
+using ziv::test_support::file_names;
 using ziv::test_support::read_file;
 using ziv::test_support::TestDirectory;
 using ziv::test_support::write_file;
 
 namespace {
-
-std::set<std::string> names_in(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // Starts ZIV2 headless in the directory with standard input held open, so that it stays at its
 // wait for Enter; returns once it says so on standard error.
@@ -83,7 +77,7 @@ TEST(InterruptedRun, OldPlotFileStaysAndNothingIsLeftBehind) {
         EXPECT_EQ(WTERMSIG(status), sig);
         EXPECT_EQ(read_file(dir.path() / "ZIV.PLT"), "old\r\n");
         // ZIV.PNG, the picture of the headless screen, is complete before the wait.
-        EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"ZIV.PAR", "ZIV.PLT", "ZIV.PNG"}));
+        EXPECT_EQ(file_names(dir.path()), (std::set<std::string>{"ZIV.PAR", "ZIV.PLT", "ZIV.PNG"}));
     }
 }
 

@@ -16,18 +16,12 @@
 
 namespace fs = std::filesystem;
 using namespace ziv;
+using ziv::test_support::file_names;
 using ziv::test_support::read_file;
 using ziv::test_support::TestDirectory;
 using ziv::test_support::write_file;
 
 namespace {
-
-std::set<std::string> names_in(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 class ReplacingFileTest : public ::testing::TestWithParam<bool> {
   protected:
@@ -44,12 +38,13 @@ TEST_P(ReplacingFileTest, CommitReplacesTheTargetWithTheUsualMode) {
     ASSERT_TRUE(file.open(target_));
     umask(previous);
     std::fputs("new\r\n", file.stream());
-    EXPECT_EQ(names_in(dir_.path()).size(), GetParam() ? 1u : 2u) << "a name only for the stand-in";
+    EXPECT_EQ(file_names(dir_.path()).size(), GetParam() ? 1u : 2u)
+        << "a name only for the stand-in";
     EXPECT_EQ(read_file(target_), "old\r\n");
     ASSERT_TRUE(file.commit());
     EXPECT_FALSE(file.is_open());
     EXPECT_EQ(read_file(target_), "new\r\n");
-    EXPECT_EQ(names_in(dir_.path()), std::set<std::string>{"ZIV.PLT"});
+    EXPECT_EQ(file_names(dir_.path()), std::set<std::string>{"ZIV.PLT"});
     struct stat st {};
     ASSERT_EQ(stat(target_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -65,7 +60,7 @@ TEST_P(ReplacingFileTest, DiscardedOrReopenedFileLeavesTheTargetAsItWas) {
         std::fputs("second", file.stream());
     }
     EXPECT_EQ(read_file(target_), "old\r\n");
-    EXPECT_EQ(names_in(dir_.path()), std::set<std::string>{"ZIV.PLT"});
+    EXPECT_EQ(file_names(dir_.path()), std::set<std::string>{"ZIV.PLT"});
 
     ReplacingFile missing_dir;
     EXPECT_FALSE(missing_dir.open((dir_.path() / "none" / "ZIV.PLT").string()));
@@ -106,7 +101,7 @@ TEST(ReplacingFileSignals, NamedFileRemovedAndTheSignalEndsTheProgram) {
         close(hold[0]);
         char c;
         ASSERT_EQ(read(ready[0], &c, 1), 1);
-        EXPECT_EQ(names_in(dir.path()).size(), 2u) << "the stand-in has a name";
+        EXPECT_EQ(file_names(dir.path()).size(), 2u) << "the stand-in has a name";
         kill(child, sig);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -114,7 +109,7 @@ TEST(ReplacingFileSignals, NamedFileRemovedAndTheSignalEndsTheProgram) {
         close(hold[1]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
         EXPECT_EQ(WTERMSIG(status), sig);
-        EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"ZIV.PLT"});
+        EXPECT_EQ(file_names(dir.path()), std::set<std::string>{"ZIV.PLT"});
         EXPECT_EQ(read_file(target), "old\r\n");
     }
 }
