@@ -7,13 +7,13 @@
 
 namespace ziv::tui {
 
-MenuItem MenuItem::command_item(std::string text, int command, std::string key_hint, int KeyCode,
+MenuItem MenuItem::command_item(std::string text, int command, std::string key_hint, int key_code,
                                 int help_context) {
     MenuItem m;
     m.text = std::move(text);
     m.command = command;
     m.key_hint = std::move(key_hint);
-    m.KeyCode = KeyCode;
+    m.key_code = key_code;
     m.help_context = help_context;
     return m;
 }

@@ -16,13 +16,13 @@ struct MenuItem {
     enum class Kind { command, submenu, separator } what = Kind::command;
     std::string text; // with the hot letter between tildes
     std::string key_hint;
-    int KeyCode = 0;
+    int key_code = 0;
     int command = 0;
     int help_context = 0;
     std::vector<MenuItem> items; // of a submenu
 
     static MenuItem command_item(std::string text, int command, std::string key_hint = {},
-                                 int KeyCode = 0, int help_context = 0);
+                                 int key_code = 0, int help_context = 0);
     static MenuItem submenu(std::string text, std::vector<MenuItem> items);
     static MenuItem separator();
 };

@@ -235,8 +235,16 @@ TEST_F(FrontEndTest, FailedWriteIsShownStartsNothingAndKeepsTheModel) {
     EXPECT_TRUE(launched.empty());
     EXPECT_EQ(term.suspends(), 0);
     EXPECT_EQ(other.model().number_of_rays, 77);
-    // The message box closed with Enter; the second F2 came back to the menu loop.
-    EXPECT_EQ(term.pending_keys(), 0u);
+    // The message box closed with Enter, and the second F2 from the menu showed it again.
+    int boxes = 0;
+    bool in_box = false;
+    for (const auto& s : screens) {
+        const bool box =
+            s.find("ZIV.PAR cannot be written: No such file or directory") != std::string::npos;
+        boxes += box && !in_box;
+        in_box = box;
+    }
+    EXPECT_EQ(boxes, 2);
 }
 
 TEST_F(FrontEndTest, FailedRunIsShownWhileTheScreenIsTheChilds) {

@@ -125,19 +125,28 @@ TEST_F(ParameterWriterTest, WideAndNegativeZeroValuesKeepTheirFields) {
 using Writer = WriteResult (*)(const std::string&, const std::string&);
 
 // Both ways of writing: through an unnamed file, and through the named temporary file.
-class FileWriters : public ::testing::TestWithParam<Writer> {};
+struct NamedWriter {
+    const char* name;
+    Writer write;
+};
+// The test's name ends in this, not in an address that changes from run to run.
+void PrintTo(const NamedWriter& w, std::ostream* out) {
+    *out << w.name;
+}
+class FileWriters : public ::testing::TestWithParam<NamedWriter> {};
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, FileWriters,
-                         ::testing::Values(&write_file_atomically,
-                                           &write_file_through_named_temporary));
+                         ::testing::Values(NamedWriter{"unnamed", &write_file_atomically},
+                                           NamedWriter{"named",
+                                                       &write_file_through_named_temporary}));
 
 TEST_P(FileWriters, ReplaceTheFileWithTheUsualPermissionsAndLeaveNoTemporary) {
     TestDirectory dir("zivmenu");
     const std::string path = (dir.path() / "ZIV.PAR").string();
     const mode_t old_mask = ::umask(027);
-    ASSERT_TRUE(GetParam()(path, std::string(5000, 'x')));
+    ASSERT_TRUE(GetParam().write(path, std::string(5000, 'x')));
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    ASSERT_TRUE(GetParam()(path, "short\r\n"));
+    ASSERT_TRUE(GetParam().write(path, "short\r\n"));
     ::umask(old_mask);
     EXPECT_EQ(read_file(path), "short\r\n");
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
