@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,7 +26,15 @@ namespace {
 
 class ReplacingFileTest : public ::testing::TestWithParam<bool> {
   protected:
-    void SetUp() override { use_unnamed_files(GetParam()); }
+    void SetUp() override {
+        if (GetParam()) {
+            const int probe = ::open(dir_.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+            if (probe < 0)
+                GTEST_SKIP() << "this file system has no unnamed files";
+            ::close(probe);
+        }
+        use_unnamed_files(GetParam());
+    }
     void TearDown() override { use_unnamed_files(true); }
     TestDirectory dir_{"ziv_replacing"};
     const std::string target_ = (dir_.path() / "ZIV.PLT").string();
